@@ -1,0 +1,43 @@
+#include "util/platform.h"
+
+#include "language/Language.h"
+#include "report/ErrorText.h"
+#include "report/Status.h"
+#include "util/wide.h"
+
+static const char ShowDialogFilename[] = "__qivshow.sem";
+
+Status::Status() : quietMode(0)
+{
+    language = (char *)malloc(LanguageCapacity);
+    if (language) {
+        language[0] = '\0';
+        getLanguage(language);
+    }
+}
+
+Status::~Status()
+{
+    free(language);
+}
+
+void Status::showError(const char *mainText, const char *details)
+{
+    // paths and messages arrive in the ANSI code page, the catalogue in UTF-8
+    char *mainUtf8 = utf8FromAnsi(mainText ? mainText : "");
+    char *detailsUtf8 = details ? utf8FromAnsi(details) : NULL;
+    char *boxText = composeErrorBoxText(mainUtf8, detailsUtf8, language ? language : "english");
+    free(mainUtf8);
+    free(detailsUtf8);
+
+    if (!quietMode) {
+        remove(ShowDialogFilename);
+        wchar_t *wideText = wideFromText(boxText, CP_UTF8);
+        wchar_t *wideTitle = wideFromText(ErrorBoxTitle, CP_UTF8);
+        if (wideText && wideTitle)
+            MessageBoxW(NULL, wideText, wideTitle, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        free(wideText);
+        free(wideTitle);
+    }
+    free(boxText);
+}

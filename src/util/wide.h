@@ -1,0 +1,12 @@
+// Conversions for showing 8-bit texts through the wide-character calls.
+#ifndef TAVRIX_UTIL_WIDE_H
+#define TAVRIX_UTIL_WIDE_H
+
+#include <windows.h>
+
+// A malloc'd wide copy of text read in the given code page (CP_ACP, CP_UTF8).
+wchar_t *wideFromText(const char *text, UINT codePage);
+// A malloc'd UTF-8 copy of a text in the ANSI code page.
+char *utf8FromAnsi(const char *text);
+
+#endif
