@@ -237,7 +237,7 @@ const QuoteCase quoteCases[] = {
 TEST(TestJvmCommandTest, QuotesAnArgumentWithABlankSoItStaysOne)
 {
     for (const QuoteCase &c : quoteCases) {
-        char *quoted = quoteArgument(c.argument);
+        char *quoted = quoteTestArgument(c.argument);
         ASSERT_NE(nullptr, quoted);
         EXPECT_STREQ(c.quoted, quoted) << "argument '" << c.argument << "'";
         free(quoted);
