@@ -109,7 +109,11 @@ TEST_F(FileUtilTest, CopyStreamCopiesTheWholeSourceAndLeavesBothOpen)
     FILE *only = fopen("source.bin", "rb");
     EXPECT_FALSE(copyStream(only, NULL));
     EXPECT_FALSE(copyStream(NULL, only));
+    FILE *readOnly = fopen("copy.bin", "rb"); // every write fails
+    EXPECT_FALSE(copyStream(only, readOnly));
+    fclose(readOnly);
     fclose(only);
+    EXPECT_TRUE(readFileText("copy.bin") == data + "tail");
 }
 
 TEST_F(FileUtilTest, MissingOrFolderSourceTouchesNoDestination)
