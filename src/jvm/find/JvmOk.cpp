@@ -98,7 +98,7 @@ Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, con
     // with a blank goes in quotes to arrive as one argument.
     char testClass[sizeof TestJvmFilename];
     textCopyN(testClass, sizeof testClass, TestJvmFilename, strlen(TestJvmFilename) - strlen(ClassFileExtension));
-    char *folderArgument = quoteTestJvmArgument(currentDir);
+    char *folderArgument = quoteTestArgument(currentDir);
     if (!folderArgument)
         return 0;
     const char *argv[] = {launcherFileName(executablePath), "-cp", ".", testClass, folderArgument, NULL};

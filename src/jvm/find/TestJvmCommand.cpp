@@ -10,7 +10,7 @@ const char *launcherFileName(const char *path)
     return lastBackslash ? lastBackslash + 1 : path;
 }
 
-char *quoteTestJvmArgument(const char *argument)
+char *quoteTestArgument(const char *argument)
 {
     if (!argument)
         argument = "";

@@ -17,6 +17,6 @@ const char *launcherFileName(const char *path);
 // double quotes, with the back slashes before a quote (the closing one
 // included) doubled and inner quotes escaped. Allocated; the caller frees
 // it. Null only when memory runs out.
-char *quoteTestJvmArgument(const char *argument);
+char *quoteTestArgument(const char *argument);
 
 #endif
