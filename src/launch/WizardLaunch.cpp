@@ -61,6 +61,13 @@ Flag Install::_runInstaller(char **argv)
     if (showDialogFilename && showDialogFilename[0])
         remove(showDialogFilename);
 
+    // Only this launch's wizard may prove the start: a file left by an
+    // earlier launch (a wizard that exited with -1 after creating it) goes.
+    if (_access(WizardStartedFilename, 0) == 0) {
+        traceMessage(TraceFilename, "removing an earlier", WizardStartedFilename);
+        remove(WizardStartedFilename);
+    }
+
     int result = spawnWait(jvmPath, argv);
     Flag started;
     if (result == -1) {
