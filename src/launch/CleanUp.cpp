@@ -346,10 +346,7 @@ void Install::_cleanUpLogFiles(const char *destination)
             continue;
         char target[CleanUpPathCapacity];
         textFormat(target, sizeof target, "%s%s%s", destination, DIR_END, entry.name);
-        // a log appended to itself would grow without end
-        if (isSameOnDisk(entry.name, target))
-            continue;
-        appendFile(entry.name, target);
+        appendFile(entry.name, target); // refuses to append a file to itself
         if (strcmp(entry.name, ErrorsFilename) == 0 && !fileExists(target)) {
             traceMessage(TraceFilename, "Unable to save errors.log to", destination);
             showError("Unable to save errors.log", "Try installing from a non-write protected drive.");
