@@ -289,6 +289,12 @@ Flag InstallJvm::createJvmSubdirectory(const char *requiredVersion, const char *
                                        const char *jvmVersion, const char *jvmType, char *jvmCommandName,
                                        char *targetDirectory, char *jvmPath)
 {
+    // No folder (an empty search-path entry, a programs folder without a
+    // drive) means the current folder, named in full: the JVM's home goes
+    // into the registry and must not depend on the current folder.
+    if (!targetDirectory[0])
+        getCurrentDir(targetDirectory, CurrentDirCapacity);
+
     char head[JvmVersionPartCapacity];
     char micro[JvmVersionPartCapacity];
     parseVersion(jvmVersion, head, micro);
