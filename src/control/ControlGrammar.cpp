@@ -45,8 +45,6 @@ const size_t ControlCapacities[ControlParameterCount] = {
     5001, // controlFilename
 };
 
-const char ConfigureRegistryField[] = "configureWinRegistry";
-
 const char *controlLineValue(const char *line, const char *key)
 {
     if (!line || !key || !textStartsWith(line, key))

@@ -39,8 +39,6 @@ extern const char *const ControlKeys[ControlKeyCount];
 // Capacity in bytes (terminator included) of each of the 19 parameters.
 extern const size_t ControlCapacities[ControlParameterCount];
 
-extern const char ConfigureRegistryField[]; // "configureWinRegistry"
-
 enum {
     ControlLineCapacity = 1001, // the line buffer
     ControlLineRead = 998,      // characters taken per read at most

@@ -3,13 +3,13 @@
 #include "control/ControlGrammar.h"
 #include "control/ControlValues.h"
 
-const char DefaultLoaderClasspath[] = ".;install.jar";
-const char DefaultVersion[] = "1.4";
-const char DefaultJvm[] = "JRE";
-const char OldDefaultJreFilename[] = "jre.exe";
-const char OldDefaultJrewFilename[] = "jrew.exe";
-const char NewDefaultJreFilename[] = "java.exe";
-const char NewDefaultJrewFilename[] = "javaw.exe";
+static const char DefaultLoaderClasspath[] = ".;install.jar";
+static const char DefaultVersion[] = "1.4";
+static const char DefaultJvm[] = "JRE";
+static const char OldDefaultJreFilename[] = "jre.exe";
+static const char OldDefaultJrewFilename[] = "jrew.exe";
+static const char NewDefaultJreFilename[] = "java.exe";
+static const char NewDefaultJrewFilename[] = "javaw.exe";
 
 bool isFilenameChar(char c)
 {

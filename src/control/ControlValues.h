@@ -8,14 +8,6 @@
 
 #include "util/text.h"
 
-extern const char DefaultLoaderClasspath[]; // ".;install.jar"
-extern const char DefaultVersion[];         // "1.4"
-extern const char DefaultJvm[];             // "JRE"
-extern const char OldDefaultJreFilename[];  // "jre.exe"
-extern const char OldDefaultJrewFilename[]; // "jrew.exe"
-extern const char NewDefaultJreFilename[];  // "java.exe"
-extern const char NewDefaultJrewFilename[]; // "javaw.exe"
-
 enum { LauncherScratchCapacity = 5001 };
 
 // False for the nine characters a Windows file name cannot hold

@@ -9,6 +9,7 @@ static const char TraceFilename[] = "jinstall.log";
 static const char NativeJvmHomeDir[] = "nativeJvmHomeDir";
 static const char NativeJvmInstalled[] = "nativeJvmInstalled";
 static const char NativeJvmInstalledInTemp[] = "nativeJvmInstalledInTemp";
+static const char ConfigureRegistryField[] = "configureWinRegistry";
 static const char AppDirVariable[] = "[$AppDir]";
 
 static void writeFlagEntry(FILE *file, const char *key, Flag value)

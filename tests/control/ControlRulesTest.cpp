@@ -81,7 +81,7 @@ TEST(ControlGrammar, NoKeyIsThePrefixOfAnother)
             if (i != j)
                 EXPECT_FALSE(textStartsWith(ControlKeys[i], ControlKeys[j])) << ControlKeys[i] << " " << ControlKeys[j];
     for (int i = 0; i < ControlKeyCount; i++)
-        EXPECT_FALSE(textStartsWith(ConfigureRegistryField, ControlKeys[i]));
+        EXPECT_FALSE(textStartsWith("configureWinRegistry", ControlKeys[i]));
 }
 
 TEST(ControlGrammar, CapacitiesAreTheInstallBuffers)

@@ -5,6 +5,7 @@
 
 #include "BoxCatcher.h"
 #include "ControlTestSupport.h"
+#include "control/LineEndings.h"
 #include "report/ErrorText.h"
 
 namespace {
@@ -421,6 +422,27 @@ TEST_F(ControlFileTest, QuietReaderLogsButShowsNoBox)
     EXPECT_FALSE(values.getParameters(reader));
     EXPECT_EQ(std::vector<std::string>{"Unable to open qiv.control"}, logTexts("errors.log"));
     EXPECT_TRUE(boxes->texts().empty());
+}
+
+TEST_F(ControlFileTest, ConversionReportsAFailedWrite)
+{
+    const std::string text = "a\nb\r\nc\r";
+    writeFileText("in.txt", text);
+    writeFileText("out.txt", "");
+
+    FILE *in = fopen("in.txt", "rb");
+    FILE *readOnly = fopen("out.txt", "rb");
+    EXPECT_FALSE(convertLineEndingsStream(in, readOnly)) << "a stream that takes no bytes";
+    fclose(in);
+    fclose(readOnly);
+    EXPECT_FALSE(convertLineEndingsStream(NULL, NULL));
+
+    in = fopen("in.txt", "rb");
+    FILE *out = fopen("out.txt", "wb");
+    EXPECT_TRUE(convertLineEndingsStream(in, out));
+    fclose(in);
+    fclose(out);
+    EXPECT_EQ("a\r\nb\r\nc", readFileText("out.txt"));
 }
 
 } // namespace
