@@ -306,3 +306,37 @@ TEST_F(JvmConfigure, NoWindowsFolderMeansNoCopies)
     // the names would otherwise land in the root of the current drive
     EXPECT_EQ(1, traced("no launcher copies into the Windows folder for javaw.exe"));
 }
+
+TEST_F(JvmConfigure, OddVersionsGiveDefinedEntries)
+{
+    createHome({"java.exe", "javaw.exe"});
+    struct Case {
+        std::string version;
+        std::vector<std::string> keys; // version keys written
+        const char *micro;
+        const char *currentVersion; // the head of the first key's name
+    } cases[] = {
+        {"14", {"14", "14.0"}, "0", "14"},
+        {"1.4.2.1", {"1.4.2", "1.4.2.1"}, "1", "1.4"},
+        {"1.4.2_05", {"1.4", "1.4.2_05"}, "2_05", "1.4"},
+    };
+    for (const Case &c : cases) {
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, JavaSoft.c_str());
+        strcpy(commandName_, "javaw.exe");
+        InstallJvm installer;
+        ASSERT_TRUE(installer.configureJvm(c.version.c_str(), "JRE", commandName_, home.c_str(), windows.c_str(), 1));
+        EXPECT_EQ(c.keys, RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, Jre)) << c.version;
+        EXPECT_EQ(c.currentVersion, value(Jre, "CurrentVersion")) << c.version;
+        EXPECT_EQ(c.micro, value(Jre + "\\" + c.keys[0], "MicroVersion")) << c.version;
+    }
+
+    // a version too long for a key name: the registry refuses it, the JVM
+    // is configured all the same
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, JavaSoft.c_str());
+    std::string longVersion = "1." + std::string(298, '4');
+    strcpy(commandName_, "javaw.exe");
+    InstallJvm installer;
+    ASSERT_TRUE(installer.configureJvm(longVersion.c_str(), "JRE", commandName_, home.c_str(), windows.c_str(), 1));
+    EXPECT_TRUE(RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, Jre).empty());
+    EXPECT_EQ(1, traced("Warning: Windows registry *not* configured properly"));
+}
