@@ -3,6 +3,7 @@
 #include "jvm/find/JvmOk.h"
 #include "jvm/find/TestJvmCommand.h"
 #include "jvm/find/VersionRule.h"
+#include "launch/SpawnError.h"
 #include "util/fileutil.h"
 
 const char TestJvmFilename[] = "TestJvm.class";
@@ -24,25 +25,6 @@ enum {
 static bool fileExists(const char *path)
 {
     return _access(path, 0) == 0;
-}
-
-// Why the spawn call could not start a program, from its error number.
-static const char *spawnFailureReason(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return "File or path is not found";
-    case E2BIG:
-        return "Argument list exceeds 1024 bytes";
-    case ENOEXEC:
-        return "Specified file is not executable or has invalid executable-file format";
-    case ENOMEM:
-        return "Not enough memory is available to execute new process";
-    case EINVAL:
-        return "Mode argument is invalid";
-    default:
-        return "Unknown error";
-    }
 }
 
 Flag JvmOk::verifyVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
@@ -111,7 +93,7 @@ Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, con
     free(folderArgument);
     if (exitCode == -1 && spawnError != 0) {
         char text[200];
-        textFormat(text, sizeof text, "Error running JVM: %s", spawnFailureReason(spawnError));
+        textFormat(text, sizeof text, "Error running JVM: %s", spawnErrorText(spawnError));
         logAndTraceMessage(ErrorsFilename, TraceFilename, text, (Flag)0);
         remove(TestJvmResultsFilename);
         return 0;
