@@ -1,5 +1,6 @@
 #include "util/text.h"
 
+#include "control/ControlGrammar.h"
 #include "jvm/install/InstallPaths.h"
 
 static const char DirEnd = '\\';
@@ -72,14 +73,11 @@ void registryHomeOf(const char *javaHome, char *out, size_t capacity)
 
 Flag configureRegistryLine(const char *line, Flag *answer)
 {
-    if (!line || !textStartsWith(line, ConfigureRegistryField))
+    const char *value = controlLineValue(line, ConfigureRegistryField);
+    if (!value)
         return 0;
-    size_t keyLength = strlen(ConfigureRegistryField);
-    // the value starts after the key and one separator character; a line
-    // that ends before it has the empty value
-    const char *value = strlen(line) > keyLength ? line + keyLength + 1 : "";
     if (answer)
-        *answer = textCompareNoCase(value, "true") == 0 || textCompareNoCase(value, "yes") == 0;
+        *answer = configureRegistryAnswer(value);
     return 1;
 }
 

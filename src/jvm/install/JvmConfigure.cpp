@@ -4,6 +4,7 @@
 // Windows folder are never replaced.
 #include "util/platform.h"
 
+#include "control/ConfigureRegistrySetting.h"
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/InstallPaths.h"
 #include "jvm/install/LauncherNames.h"
@@ -14,8 +15,6 @@
 static const char TraceFilename[] = "jinstall.log";
 static const char ErrorsFilename[] = "errors.log";
 static const char TempTraceFilename[] = "jinstall.sem";
-static const char QivControlFilename[] = "qiv.control";
-static const char NativePropertiesFilename[] = "native.properties";
 static const char OldJreFilename[] = "jre";
 static const char NewDefaultJreFilename[] = "java.exe";
 static const char NewDefaultJrewFilename[] = "javaw.exe";
@@ -26,7 +25,8 @@ static const char Jre11Head[] = "1.1";
 static const char SystemDir[] = "system";
 static const char RuntimeLibraryFilename[] = "msvcrt.dll";
 
-enum { SettingLineCapacity = 1001, SettingLineRead = 1000 };
+// the installer takes up to 999 characters of a line per read
+enum { SettingLineRead = 999 };
 
 static Flag fileExists(const char *path)
 {
@@ -80,27 +80,7 @@ Flag InstallJvm::configureJvm(const char *jvmVersion, const char *jvmType, char 
 
 Flag InstallJvm::configureWinReg()
 {
-    FILE *file = fopen(QivControlFilename, "rt");
-    if (!file)
-        file = fopen(NativePropertiesFilename, "rt");
-    if (!file) {
-        traceMessage(TraceFilename, "unable to open qiv.control file", "defaulting to configure registry");
-        return 1;
-    }
-    Flag answer = 1;
-    char line[SettingLineCapacity];
-    while (fgets(line, SettingLineRead, file)) {
-        char *newline = strchr(line, '\n');
-        if (newline)
-            *newline = '\0';
-        if (configureRegistryLine(line, &answer)) {
-            traceMessage(TraceFilename, line);
-            traceMessage(TraceFilename, "configureWinRegistry", answer);
-            break;
-        }
-    }
-    fclose(file);
-    return answer;
+    return readConfigureRegistrySetting(*this, SettingLineRead);
 }
 
 Flag InstallJvm::configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher,
