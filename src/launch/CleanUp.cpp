@@ -33,11 +33,6 @@ enum {
     CleanUpPathCapacity = PathCapacity,
 };
 
-static bool fileExists(const char *path)
-{
-    return _access(path, 0) == 0;
-}
-
 // The full, long form of a folder name; false when the platform cannot make
 // one that fits.
 static bool resolveFolder(const char *folder, char *full, size_t capacity)
@@ -105,7 +100,7 @@ void Install::cleanUp(Flag launched)
 
 void Install::cleanUpManifest(Flag launched)
 {
-    FILE *manifest = fileExists(ManifestFilename) ? fopen(ManifestFilename, "rt") : NULL;
+    FILE *manifest = pathExists(ManifestFilename) ? fopen(ManifestFilename, "rt") : NULL;
     if (manifest) {
         char line[ManifestLineCapacity];
         char name[ManifestLineCapacity];
@@ -135,7 +130,7 @@ void Install::cleanUpManifest(Flag launched)
     _rmdir(ManifestFolder); // goes only when empty
     remove(InstallJarFilename);
 
-    if (fileExists(TempTraceFilename)) {
+    if (pathExists(TempTraceFilename)) {
         remove(TempTraceFilename);
         if (launched)
             remove(TraceFilename);
@@ -261,7 +256,7 @@ void Install::cleanUpErrorsLog()
 
 void Install::cleanUpLogFiles()
 {
-    if (!fileExists(OriginalDirFilename))
+    if (!pathExists(OriginalDirFilename))
         return;
 
     char startDir[StartDirCapacity];
@@ -349,7 +344,7 @@ void Install::_cleanUpLogFiles(const char *destination)
         char target[CleanUpPathCapacity];
         textFormat(target, sizeof target, "%s%s%s", destination, DIR_END, entry.name);
         appendFile(entry.name, target); // refuses to append a file to itself
-        if (strcmp(entry.name, ErrorsFilename) == 0 && !fileExists(target)) {
+        if (strcmp(entry.name, ErrorsFilename) == 0 && !pathExists(target)) {
             traceMessage(TraceFilename, "Unable to save errors.log to", destination);
             showError("Unable to save errors.log", "Try installing from a non-write protected drive.");
         }

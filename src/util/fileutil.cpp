@@ -57,6 +57,11 @@ Flag copyStream(FILE *source, FILE *destination)
     return result;
 }
 
+Flag pathExists(const char *path)
+{
+    return path && *path && _access(path, 0) == 0;
+}
+
 Flag isDir(const char *path)
 {
     struct _stat status;

@@ -22,11 +22,6 @@ enum {
     CurrentDirSize = 5001,
 };
 
-static bool fileExists(const char *path)
-{
-    return _access(path, 0) == 0;
-}
-
 Flag JvmOk::verifyVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
                           const char *version)
 {
@@ -63,7 +58,7 @@ Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, con
                         const char *executablePath)
 {
     // without the test class there is nothing to run: every launcher passes
-    if (!fileExists(TestJvmFilename))
+    if (!pathExists(TestJvmFilename))
         return 1;
 
     traceMessage(TraceFilename, "testing ", executablePath);
@@ -113,7 +108,7 @@ Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, con
 Flag JvmOk::correctVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
                            const char *executablePath)
 {
-    if (!fileExists(executablePath))
+    if (!pathExists(executablePath))
         return 0;
     return testVersion(requiredVersion, minVersion, maxVersion, executablePath);
 }
@@ -166,7 +161,7 @@ Flag JvmOk::jvmCorrectVersion(const char *requiredVersion, const char *minVersio
         // A Java 2 home has no "jre" launcher: the console launcher serves
         // when the user asked for a trace, the windowless one otherwise.
         char newName[16];
-        textFormat(newName, sizeof newName, "%s%s", NewJreFilename, fileExists(TempTraceFilename) ? "w.exe" : ".exe");
+        textFormat(newName, sizeof newName, "%s%s", NewJreFilename, pathExists(TempTraceFilename) ? "w.exe" : ".exe");
         textCopy(commandName, JvmCommandNameSize, newName);
         accepted = tryHome(this, requiredVersion, minVersion, maxVersion, homeDirectory, commandName, executablePath);
     }

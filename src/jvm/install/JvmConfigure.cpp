@@ -28,15 +28,10 @@ static const char RuntimeLibraryFilename[] = "msvcrt.dll";
 // the installer takes up to 999 characters of a line per read
 enum { SettingLineRead = 999 };
 
-static Flag fileExists(const char *path)
-{
-    return _access(path, 0) == 0;
-}
-
 // folder\name, or false when it does not fit or does not exist
 static Flag existingPath(char *out, const char *folder, const char *name)
 {
-    return joinPath(out, JvmInstallPathCapacity, folder, name) && fileExists(out);
+    return joinPath(out, JvmInstallPathCapacity, folder, name) && pathExists(out);
 }
 
 Flag InstallJvm::configureJvm(const char *jvmVersion, const char *jvmType, char *jvmCommandName,
@@ -46,7 +41,7 @@ Flag InstallJvm::configureJvm(const char *jvmVersion, const char *jvmType, char 
     if (!homeDirectory[0])
         textCopy(homeDirectory, JvmInstallPathCapacity, windowsDirectory);
 
-    const char *defaultName = fileExists(TempTraceFilename) ? NewDefaultJrewFilename : NewDefaultJreFilename;
+    const char *defaultName = pathExists(TempTraceFilename) ? NewDefaultJrewFilename : NewDefaultJreFilename;
     bool oldName = textStartsWith(jvmCommandName, OldJreFilename);
 
     char binFolder[JvmInstallPathCapacity];
@@ -179,12 +174,12 @@ Flag InstallJvm::copyJreFilesToHome(const char *head, const char *javaHome, cons
 
 Flag InstallJvm::copyJvmFile(const char *source, const char *destination)
 {
-    if (!fileExists(source)) {
+    if (!pathExists(source)) {
         traceMessage(TraceFilename, "unable to copy file from", source);
         traceMessage(TraceFilename, "                      to", destination);
         return 0;
     }
-    if (fileExists(destination))
+    if (pathExists(destination))
         return 1; // never replaced
     return copyFile(source, destination);
 }

@@ -25,11 +25,6 @@ static const char JvmDir[] = "jvm";
 
 enum { CurrentDirCapacity = 5000 };
 
-static Flag exists(const char *path)
-{
-    return _access(path, 0) == 0;
-}
-
 // A folder exists with that name; a drive such as C: stands for its root.
 static Flag folderExists(const char *path)
 {
@@ -175,7 +170,7 @@ Flag InstallJvm::createPredeterminedJvmDirectory(const char *requiredVersion, co
     char *last = NULL;
     for (char *separator = strchr(levels, '\\'); separator; separator = strchr(separator + 1, '\\')) {
         *separator = '\0';
-        if (levels[0] && !exists(levels) && !addDirectory(levels)) {
+        if (levels[0] && !pathExists(levels) && !addDirectory(levels)) {
             *separator = '\\';
             return 0;
         }
@@ -253,7 +248,7 @@ Flag InstallJvm::createWinJvmDirectory(const char *requiredVersion, const char *
         textFormat(name, sizeof name, "%s.%s", head, micro);
         if (made && joinPath(candidate, sizeof candidate, targetDirectory, name)) {
             // first candidate: W\head.micro
-            if (!exists(candidate)) {
+            if (!pathExists(candidate)) {
                 if (addDirectory(targetDirectory, jvmVersion))
                     return 1;
             } else if (keepValidCandidate(this, requiredVersion, minVersion, maxVersion, jvmCommandName, candidate,
@@ -262,7 +257,7 @@ Flag InstallJvm::createWinJvmDirectory(const char *requiredVersion, const char *
             }
             // second candidate: W\jvmVersion
             if (joinPath(candidate, sizeof candidate, targetDirectory, jvmVersion)) {
-                if (!exists(candidate)) {
+                if (!pathExists(candidate)) {
                     textFormat(name, sizeof name, "Jvm%s", jvmVersion);
                     if (addDirectory(targetDirectory, name))
                         return 1;
@@ -305,12 +300,12 @@ Flag InstallJvm::createJvmSubdirectory(const char *requiredVersion, const char *
     Flag made = addDirectory(targetDirectory, JvmDir) && addDirectory(targetDirectory, kind);
     if (made) {
         char candidate[JvmInstallPathCapacity];
-        if (!joinPath(candidate, sizeof candidate, targetDirectory, head) || !exists(candidate)) {
+        if (!joinPath(candidate, sizeof candidate, targetDirectory, head) || !pathExists(candidate)) {
             made = addDirectory(targetDirectory, head);
         } else if (foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName, targetDirectory,
                                  jvmPath)) {
             existingJvmFound = 1;
-        } else if (!joinPath(candidate, sizeof candidate, targetDirectory, kind) || !exists(candidate)) {
+        } else if (!joinPath(candidate, sizeof candidate, targetDirectory, kind) || !pathExists(candidate)) {
             made = addDirectory(targetDirectory, kind);
         } else {
             existingJvmFound = foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName,
@@ -365,6 +360,6 @@ Flag InstallJvm::addDirectory(const char *path)
 void InstallJvm::deleteTempJvmDir(const char *directory)
 {
     char jvmFolder[JvmInstallPathCapacity];
-    if (joinPath(jvmFolder, sizeof jvmFolder, directory, JvmDir) && exists(jvmFolder))
+    if (joinPath(jvmFolder, sizeof jvmFolder, directory, JvmDir) && pathExists(jvmFolder))
         delDirTree(jvmFolder);
 }
