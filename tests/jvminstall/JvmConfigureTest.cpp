@@ -251,6 +251,24 @@ TEST_F(JvmConfigure, RegistrySettingOfTheControlFile)
     EXPECT_EQ(1, traced("unable to open qiv.control file defaulting to configure registry"));
 }
 
+// The installer takes a control line in pieces of up to 999 characters (the
+// install driver's reading takes 998); a piece is handled as a line.
+TEST_F(JvmConfigure, ControlLinesAreReadIn999CharacterPieces)
+{
+    struct Case {
+        size_t padding;
+        bool answer;
+    } cases[] = {
+        {999, false}, // the second piece begins with the key
+        {998, true},  // the second piece begins one character into the key
+    };
+    for (const Case &c : cases) {
+        writeFileText(folder->file("qiv.control"), std::string(c.padding, 'x') + "configureWinRegistry=no\n");
+        InstallJvm installer;
+        EXPECT_EQ(c.answer, installer.configureWinReg() != 0) << c.padding;
+    }
+}
+
 TEST_F(JvmConfigure, RegistryRefusedByTheControlFileOrTheSystemLeavesTheJvmConfigured)
 {
     createHome({"java.exe", "javaw.exe"});
