@@ -19,6 +19,9 @@ TEST_F(E2eScreenshotTest, StatusDialogInEnglishAndFrench)
         {"English", L"Unpacking the installer...", "status-english.bmp"},
         {"French", L"Pr\u00e9paration Wizard...", "status-french.bmp"},
     };
+    // Without a window manager (Xvfb) Wine draws the caption itself only when told so.
+    RegistryValueGuard decorated(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", "Decorated");
+    setRegistryString(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", "Decorated", "N");
     std::string pictures = programFolder() + "\\screenshots";
     makeFolders(pictures);
     for (const Language &language : languages) {
