@@ -3,6 +3,8 @@
 #include "launcher/Launcher.h"
 
 #include "install/ProcessGlobals.h"
+#include "install/StatusMessages.h"
+#include "language/JapaneseFont.h"
 #include "launcher/CleanupStart.h"
 #include "launcher/MainThread.h"
 #include "launcher/SemaphoreFiles.h"
@@ -12,16 +14,10 @@
 #include "launcher/WaitLoop.h"
 #include "util/fileutil.h"
 
-// From install/StatusMessages.h: the status window's text, in UTF-8, for the
-// user's language (output of at least 1000 bytes).
-void getMessage(HWND dialog, int control, char *output);
-// From language/JapaneseFont.h: prepares a window for Japanese text.
-void setWindowCharType(HWND window);
-
 static const char WaitInstallFilename[] = "__qivinstall.sem";
 static const char ShowDialogFilename[] = "__qivshow.sem";
 
-enum { MessageCapacity = 1000, FolderCapacity = 5001 };
+enum { FolderCapacity = 5001 };
 
 // The two semaphore paths live as long as the process: the worker reads them
 // until its very end.
@@ -33,7 +29,7 @@ int runLauncher(HINSTANCE instance, char *commandLine, int showCommand)
     if (!commandLine)
         commandLine = (char *)"";
 
-    char *message = (char *)calloc(MessageCapacity, 1);
+    char *message = (char *)calloc(StatusMessageCapacity, 1);
     char *currentFolder = (char *)calloc(FolderCapacity, 1);
     char *startFolder = (char *)calloc(StartDirCapacity, 1);
     if (!message || !currentFolder || !startFolder) {

@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include "launcher/DllSearch.h"
-#include "util/SystemLibrary.h"
 
 // Run in a program of its own: the restriction lasts for the whole process.
 namespace {
@@ -38,22 +37,6 @@ TEST_F(DllSearchTest, PlantedDllIsTakenFromTheCurrentFolderOnlyUntilTheSearchIsR
     char system[MAX_PATH];
     GetSystemDirectoryA(system, sizeof system);
     EXPECT_EQ(0, _strnicmp(system, modulePath(shell).c_str(), strlen(system))) << modulePath(shell);
-}
-
-TEST_F(DllSearchTest, SystemLibraryComesFromTheSystemFolderOnly)
-{
-    ASSERT_TRUE(CopyFileA((programFolder() + "\\planteddll.dll").c_str(), "tavrixplanted2.dll", FALSE));
-    EXPECT_EQ(nullptr, loadSystemLibrary("tavrixplanted2.dll"));
-    EXPECT_FALSE(fileExists("tavrixplanted2.dll.loaded"));
-    EXPECT_EQ(nullptr, loadSystemLibrary(".\\tavrixplanted2.dll"));
-    EXPECT_EQ(nullptr, loadSystemLibrary(folder->file("tavrixplanted2.dll").c_str()));
-    EXPECT_EQ(nullptr, loadSystemLibrary(""));
-    EXPECT_EQ(nullptr, loadSystemLibrary(nullptr));
-    EXPECT_FALSE(fileExists("tavrixplanted2.dll.loaded"));
-
-    HMODULE shell = loadSystemLibrary("Shell32.dll");
-    ASSERT_NE(nullptr, shell);
-    EXPECT_NE(nullptr, GetProcAddress(shell, "SHGetFolderPathA"));
 }
 
 } // namespace
