@@ -7,21 +7,13 @@ static int scratchCounter = 0;
 void E2eTest::SetUp()
 {
     javaSoft.reset(new RegistryKeyGuard(HKEY_LOCAL_MACHINE, "SOFTWARE\\JavaSoft"));
-    localeName.reset(new RegistryValueGuard(HKEY_CURRENT_USER, "Control Panel\\International", "LocaleName"));
-    setLocaleName("English");
 }
 
 void E2eTest::TearDown()
 {
     javaSoft.reset();
-    localeName.reset();
     for (const std::string &folder : scratch)
         removeTree(folder);
-}
-
-void E2eTest::setLocaleName(const std::string &name)
-{
-    setRegistryString(HKEY_CURRENT_USER, "Control Panel\\International", "LocaleName", name);
 }
 
 std::string E2eTest::scratchFolder(const std::string &hint)

@@ -1,6 +1,7 @@
-// Common ground of the end-to-end scenarios: the JavaSoft keys and the
-// user's locale name of the prefix are saved, cleared and put back around
-// every scenario; fake Java homes live in folders of their own.
+// Common ground of the end-to-end scenarios: the JavaSoft keys of the
+// prefix are saved, cleared and put back around every scenario; fake Java
+// homes live in folders of their own. (The user's locale name is not set
+// here: Wine rewrites it whenever a process starts.)
 #ifndef TAVRIX_TESTS_E2E_FIXTURE_H
 #define TAVRIX_TESTS_E2E_FIXTURE_H
 
@@ -17,8 +18,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The locale name that chooses the user-interface language.
-    void setLocaleName(const std::string &name);
     // A fake JRE 1.4.2_05 (java.exe, javaw.exe) registered as
     // "Java Runtime Environment\1.4" with MicroVersion 2; returns its home.
     std::string registerFakeJre(const std::map<std::string, std::string> &settings = {});
@@ -29,7 +28,6 @@ protected:
     std::string scratchFolder(const std::string &hint);
 
     std::unique_ptr<RegistryKeyGuard> javaSoft;
-    std::unique_ptr<RegistryValueGuard> localeName;
     std::vector<std::string> scratch;
 };
 
