@@ -1,4 +1,10 @@
-#include "TestSupport.h"
+// Platform-free: also runs natively under the sanitizers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "launcher/SwitchSplit.h"
 
