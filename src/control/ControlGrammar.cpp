@@ -1,0 +1,85 @@
+#include "util/text.h"
+
+#include "control/ControlGrammar.h"
+
+const char *const ControlKeys[ControlKeyCount] = {
+    "jvmRequiredVersion",
+    "jvmMinVersion",
+    "jvmMaxVersion",
+    "jvmVersion",
+    "jvmName",
+    "jvmCommandName",
+    "jvmSelfExtractor",
+    "predefinedJvmInstallDir",
+    "jvmHomeDir",
+    "jvmExtraParameters",
+    "jvmClasspathSwitch",
+    "loaderClasspath",
+    "loaderJavaCommand",
+    "systemSecurityPolicyFilename",
+    "userSecurityPolicyFilename",
+    "keystoreFilename",
+    "appletUrl",
+    "searchForJvm",
+};
+
+const size_t ControlCapacities[ControlParameterCount] = {
+    201,  // requiredVersion
+    201,  // minVersion
+    201,  // maxVersion
+    201,  // jvmVersion
+    201,  // jvmType
+    5001, // jvmCommandName
+    5000, // installJvmFrom
+    5000, // predefinedJvmInstallDir
+    5001, // jvmHomeDir
+    5000, // jvmExtraSwitches
+    1000, // classpathSwitch
+    5000, // classpath
+    5000, // installParameters
+    5001, // systemSecurity
+    5001, // userSecurity
+    5001, // identityDb
+    5000, // appletUrl
+    100,  // searchForJvm
+    5001, // controlFilename
+};
+
+const char *controlLineValue(const char *line, const char *key)
+{
+    if (!line || !key || !textStartsWith(line, key))
+        return NULL;
+    const char *rest = line + strlen(key);
+    // exactly one separator character, whatever it is
+    return *rest ? rest + 1 : rest;
+}
+
+int controlKeyOfLine(const char *line, const char **value)
+{
+    // No key is a prefix of another, so at most one matches.
+    for (int i = 0; i < ControlKeyCount; i++) {
+        const char *found = controlLineValue(line, ControlKeys[i]);
+        if (found) {
+            if (value)
+                *value = found;
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool readControlLine(FILE *file, char *line)
+{
+    line[0] = '\0';
+    if (!file || !fgets(line, ControlLineRead + 1, file))
+        return false;
+    char *feed = strchr(line, '\n');
+    if (feed)
+        *feed = '\0';
+    return true;
+}
+
+Flag configureRegistryAnswer(const char *value)
+{
+    return value && (textCompareNoCase(value, "true") == 0 || textCompareNoCase(value, "yes") == 0);
+}

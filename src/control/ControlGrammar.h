@@ -1,0 +1,65 @@
+// The line grammar of "qiv.control" (and of "native.properties"): a key at the
+// very first character of a line, exactly one separator character of any
+// kind, then the untrimmed rest of the line as the value. Also the control
+// parameters' numbering, keys and capacities.
+//
+// Free of <windows.h>: builds natively for sanitizers and fuzzing.
+#ifndef TAVRIX_CONTROL_CONTROLGRAMMAR_H
+#define TAVRIX_CONTROL_CONTROLGRAMMAR_H
+
+#include "util/text.h"
+
+// The control parameters in the order GetParameters::getParameters takes them.
+enum ControlParameter {
+    ControlRequiredVersion,         // 1  "jvmRequiredVersion"
+    ControlMinVersion,              // 2  "jvmMinVersion"
+    ControlMaxVersion,              // 3  "jvmMaxVersion"
+    ControlJvmVersion,              // 4  "jvmVersion"
+    ControlJvmType,                 // 5  "jvmName"
+    ControlJvmCommandName,          // 6  "jvmCommandName"
+    ControlInstallJvmFrom,          // 7  "jvmSelfExtractor"
+    ControlPredefinedJvmInstallDir, // 8  "predefinedJvmInstallDir"
+    ControlJvmHomeDir,              // 9  "jvmHomeDir"
+    ControlJvmExtraSwitches,        // 10 "jvmExtraParameters"
+    ControlClasspathSwitch,         // 11 "jvmClasspathSwitch"
+    ControlClasspath,               // 12 "loaderClasspath"
+    ControlInstallParameters,       // 13 "loaderJavaCommand"
+    ControlSystemSecurity,          // 14 "systemSecurityPolicyFilename"
+    ControlUserSecurity,            // 15 "userSecurityPolicyFilename"
+    ControlIdentityDb,              // 16 "keystoreFilename"
+    ControlAppletUrl,               // 17 "appletUrl"
+    ControlSearchForJvm,            // 18 "searchForJvm"
+    ControlFilenameParameter,       // 19 receives "qiv.control"; no key
+    ControlParameterCount,
+    ControlKeyCount = ControlFilenameParameter
+};
+
+// The key text of parameters 1 to 18.
+extern const char *const ControlKeys[ControlKeyCount];
+// Capacity in bytes (terminator included) of each of the 19 parameters.
+extern const size_t ControlCapacities[ControlParameterCount];
+
+enum {
+    ControlLineCapacity = 1001, // the line buffer
+    ControlLineRead = 998,      // characters taken per read at most
+};
+
+// The value that line assigns to key, or null when the line does not begin
+// with key. A line holding only the key, or the key and one character, gives
+// the empty value.
+const char *controlLineValue(const char *line, const char *key);
+
+// The parameter (0 to 17) that line assigns, with its value, or -1.
+int controlKeyOfLine(const char *line, const char **value);
+
+// One "line" of a control or record file into line (ControlLineCapacity
+// bytes): at most ControlLineRead characters, cut at the first line feed. A
+// longer line arrives in pieces, each handled as a line of its own. False at
+// the end of the file.
+bool readControlLine(FILE *file, char *line);
+
+// The answer of a "configureWinRegistry" value: true for "true" or "yes" in
+// any letter case, false for anything else.
+Flag configureRegistryAnswer(const char *value);
+
+#endif

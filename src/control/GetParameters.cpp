@@ -1,0 +1,150 @@
+#include "util/platform.h"
+
+#include "control/ControlGrammar.h"
+#include "control/ControlValues.h"
+#include "control/GetParameters.h"
+#include "control/LineEndings.h"
+
+static const char QivControlFilename[] = "qiv.control";
+static const char TempControlFilename[] = "__qiv.control";
+static const char ErrorsFilename[] = "errors.log";
+static const char TraceFilename[] = "jinstall.log";
+static const char TempTraceFilename[] = "jinstall.sem";
+
+static const char OpenControlFailed[] = "Unable to open qiv.control";
+static const char ConvertControlFailed[] = "Unable to convert line endings for qiv.control";
+static const char ReadControlFailed[] = "Unable to open control file";
+
+enum { VersionMessageCapacity = 1000 };
+
+Flag GetParameters::getParameters(char *requiredVersion, char *minVersion, char *maxVersion, char *jvmVersion,
+                                  char *jvmType, char *jvmCommandName, char *installJvmFrom,
+                                  char *predefinedJvmInstallDir, char *jvmHomeDir, char *jvmExtraSwitches,
+                                  char *classpathSwitch, char *classpath, char *installParameters,
+                                  char *systemSecurity, char *userSecurity, char *identityDb, char *appletUrl,
+                                  char *searchForJvm, char *controlFilename)
+{
+    textCopy(controlFilename, ControlCapacities[ControlFilenameParameter], QivControlFilename);
+    if (!convertLineEndings(controlFilename))
+        return 0;
+    if (!parseParameters(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
+                         installJvmFrom, predefinedJvmInstallDir, jvmHomeDir, jvmExtraSwitches, classpathSwitch,
+                         classpath, installParameters, systemSecurity, userSecurity, identityDb, appletUrl,
+                         searchForJvm, controlFilename))
+        return 0;
+
+    char message[VersionMessageCapacity];
+    if (requiredVersion[0])
+        textFormat(message, sizeof message, "Valid version of %s: %s", jvmCommandName, requiredVersion);
+    else
+        textFormat(message, sizeof message, "Valid versions of %s: %s through %s", jvmCommandName, minVersion,
+                   maxVersion);
+    traceMessage(TraceFilename, message);
+    return 1;
+}
+
+Flag GetParameters::convertLineEndings(const char *filename)
+{
+    // Binary streams: the rule itself turns LF into CR LF and drops every CR,
+    // and a Ctrl-Z inside the file is carried over instead of ending the copy.
+    FILE *in = fopen(filename, "rb");
+    if (!in) {
+        logMessage(ErrorsFilename, OpenControlFailed);
+        showError(OpenControlFailed);
+        return 0;
+    }
+    FILE *out = fopen(TempControlFilename, "wb");
+    if (!out) {
+        fclose(in);
+        logMessage(ErrorsFilename, ConvertControlFailed);
+        showError(ConvertControlFailed);
+        return 0;
+    }
+    Flag copied = convertLineEndingsStream(in, out);
+    fclose(in);
+    if (fclose(out) != 0)
+        copied = 0;
+    if (!copied) {
+        // an incomplete copy never takes the control file's place
+        remove(TempControlFilename);
+        logMessage(ErrorsFilename, ConvertControlFailed);
+        showError(ConvertControlFailed);
+        return 0;
+    }
+
+    // One step from the old text to the new: no moment without a control
+    // file. Where the step is refused (the file is in use, or the Windows 95
+    // family, which has no such call), the control file stays as it was and
+    // is read with its own line ends.
+    if (!MoveFileExA(TempControlFilename, filename, MOVEFILE_REPLACE_EXISTING))
+        remove(TempControlFilename);
+    return 1;
+}
+
+Flag GetParameters::parseParameters(char *requiredVersion, char *minVersion, char *maxVersion, char *jvmVersion,
+                                    char *jvmType, char *jvmCommandName, char *installJvmFrom,
+                                    char *predefinedJvmInstallDir, char *jvmHomeDir, char *jvmExtraSwitches,
+                                    char *classpathSwitch, char *classpath, char *installParameters,
+                                    char *systemSecurity, char *userSecurity, char *identityDb, char *appletUrl,
+                                    char *searchForJvm, char *controlFilename)
+{
+    char *parameters[ControlKeyCount] = {
+        requiredVersion, minVersion,     maxVersion,       jvmVersion,     jvmType,      jvmCommandName,
+        installJvmFrom,  predefinedJvmInstallDir, jvmHomeDir, jvmExtraSwitches, classpathSwitch, classpath,
+        installParameters, systemSecurity, userSecurity,   identityDb,     appletUrl,    searchForJvm,
+    };
+    for (int i = 0; i < ControlKeyCount; i++)
+        parameters[i][0] = '\0';
+
+    FILE *file = fopen(controlFilename, "rt");
+    if (!file) {
+        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to open file", controlFilename);
+        showError(ReadControlFailed);
+        return 0;
+    }
+
+    char line[ControlLineCapacity];
+    while (readControlLine(file, line)) {
+        const char *value = NULL;
+        int key = controlKeyOfLine(line, &value);
+        if (key < 0)
+            continue; // blank, comment, indented or unknown
+        textCopy(parameters[key], ControlCapacities[key], value);
+        if (key == ControlJvmExtraSwitches && parameters[key][0])
+            removeExtraBackSlashes(parameters[key]);
+        else if (key == ControlPredefinedJvmInstallDir)
+            unescapeInstallDir(parameters[key]);
+    }
+    fclose(file);
+
+    return verifyParameters(requiredVersion, minVersion, jvmVersion, jvmType, jvmCommandName, classpath);
+}
+
+Flag GetParameters::verifyParameters(char *requiredVersion, char *minVersion, char *jvmVersion, char *jvmType,
+                                     char *jvmCommandName, char *classpath)
+{
+    // a trace file without the run's marker: the user asked for a trace and
+    // gets the console launcher
+    bool userTrace = _access(TraceFilename, 0) == 0 && _access(TempTraceFilename, 0) != 0;
+    applyControlDefaults(requiredVersion, minVersion, jvmVersion, jvmType, jvmCommandName, classpath, userTrace);
+    return 1;
+}
+
+static void traceRemoval(void *context, const char *before, const char *after)
+{
+    GetParameters *reader = (GetParameters *)context;
+    reader->traceMessage(TraceFilename, "  before extra back slash removed", before);
+    reader->traceMessage(TraceFilename, "  after extra back slash removed", after);
+}
+
+void GetParameters::removeExtraBackSlashes(char *text)
+{
+    traceMessage(TraceFilename, "initial jvm switches for installer", text);
+    removeExtraBackSlashesFrom(text, traceRemoval, this);
+    traceMessage(TraceFilename, "final jvm switches for installer", text);
+}
+
+bool GetParameters::isfilenameChar(char c)
+{
+    return isFilenameChar(c);
+}

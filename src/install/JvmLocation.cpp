@@ -1,0 +1,71 @@
+#include "util/platform.h"
+
+#include "control/ControlGrammar.h"
+#include "install/Install.h"
+
+static const char NativePropertiesFilename[] = "native.properties";
+static const char QivControlFilename[] = "qiv.control";
+static const char TraceFilename[] = "jinstall.log";
+static const char NativeJvmHomeDir[] = "nativeJvmHomeDir";
+static const char NativeJvmInstalled[] = "nativeJvmInstalled";
+static const char NativeJvmInstalledInTemp[] = "nativeJvmInstalledInTemp";
+static const char ConfigureRegistryField[] = "configureWinRegistry";
+static const char AppDirVariable[] = "[$AppDir]";
+
+static void writeFlagEntry(FILE *file, const char *key, Flag value)
+{
+    fprintf(file, value ? "%s=true\n" : "%s=false\n", key);
+}
+
+void Install::logJvmLocation(Flag installed, const char *installFolder, Flag configureRegistry)
+{
+    FILE *file = fopen(NativePropertiesFilename, "wt");
+    if (!file)
+        return; // the record is silently missing; the sequence goes on
+
+    char home[PathCapacity];
+    textCopy(home, sizeof home, javaHome);
+    for (char *c = home; *c; c++)
+        if (*c == '\\')
+            *c = '/';
+    fprintf(file, "%s=%s\n", NativeJvmHomeDir, home);
+
+    if (installed) {
+        writeFlagEntry(file, NativeJvmInstalled, 1);
+        // installed into the unpack folder: temporary
+        if (installFolder && installFolder[0])
+            writeFlagEntry(file, NativeJvmInstalledInTemp, textStartsWith(installFolder, AppDirVariable));
+    } else {
+        writeFlagEntry(file, NativeJvmInstalled, 0);
+        writeFlagEntry(file, NativeJvmInstalledInTemp, 0);
+    }
+
+    writeFlagEntry(file, ConfigureRegistryField, configureRegistry);
+    fclose(file);
+}
+
+Flag Install::configureWinReg()
+{
+    FILE *file = fopen(QivControlFilename, "rt");
+    if (!file)
+        file = fopen(NativePropertiesFilename, "rt");
+    if (!file) {
+        traceMessage(TraceFilename, "unable to open qiv.control file", "defaulting to configure registry");
+        return 1;
+    }
+
+    // the first line with the key decides; without one the registry is configured
+    Flag result = 1;
+    char line[ControlLineCapacity];
+    while (readControlLine(file, line)) {
+        const char *value = controlLineValue(line, ConfigureRegistryField);
+        if (!value)
+            continue;
+        traceMessage(TraceFilename, line);
+        result = configureRegistryAnswer(value);
+        traceMessage(TraceFilename, ConfigureRegistryField, result);
+        break;
+    }
+    fclose(file);
+    return result;
+}

@@ -1,0 +1,160 @@
+#include "util/text.h"
+
+#include "install/Install.h"
+#include "launch/ArgumentVector.h"
+#include "launch/WizardArguments.h"
+
+static const char TraceFilename[] = "jinstall.log";
+static const char QuietSwitch[] = "-q";
+static const char PropertiesSwitch[] = "-s";
+
+// The number of blanks plus one, or 0 for an empty text.
+static int countWords(const char *text)
+{
+    return text && *text ? countBlanks(text) + 1 : 0;
+}
+
+static bool needsQuotes(const char *text)
+{
+    return strchr(text, ' ') != NULL && strchr(text, '"') == NULL;
+}
+
+static bool detailsGiven(const Install &install, const char *details)
+{
+    return (install.quiet || install.propertiesInstall) && details && *details;
+}
+
+int Install::countParameters(const char *details)
+{
+    int count = 5 + countWords(installParameters) + countWords(jvmExtraSwitches);
+    if (detailsGiven(*this, details))
+        count += 2;
+    return count;
+}
+
+char *Install::argsString(char **argv)
+{
+    size_t capacity = 1;
+    for (char **entry = argv; entry && *entry; entry++)
+        capacity += strlen(*entry) + 10;
+    char *line = (char *)malloc(capacity);
+    if (!line)
+        return NULL;
+    line[0] = '\0';
+    for (char **entry = argv; entry && *entry; entry++) {
+        if (entry != argv)
+            textAppend(line, capacity, " ");
+        if (needsQuotes(*entry)) {
+            textAppend(line, capacity, "\"");
+            textAppend(line, capacity, *entry);
+            textAppend(line, capacity, "\"");
+        } else {
+            textAppend(line, capacity, *entry);
+        }
+    }
+    return line;
+}
+
+void addClassElement(char *output, size_t capacity, const char *element, size_t length)
+{
+    if (output[0])
+        textAppend(output, capacity, ";");
+    char *copy = (char *)malloc(length + 1);
+    if (!copy)
+        return;
+    textCopyN(copy, length + 1, element, length);
+    if (strchr(copy, ' ')) {
+        char *quoted = quoteArgument(copy);
+        textAppend(output, capacity, quoted ? quoted : copy);
+        free(quoted);
+    } else {
+        textAppend(output, capacity, copy);
+    }
+    free(copy);
+}
+
+char *launchClasspath(const char *classpath)
+{
+    if (!classpath)
+        classpath = "";
+    if (!needsQuotes(classpath))
+        return textDuplicate(classpath);
+    const char *start = classpath;
+    while (*start == ';')
+        start++;
+    const char *end = classpath + strlen(classpath);
+    while (end > start && end[-1] == ';')
+        end--;
+    // every byte may be a doubled backslash, every element gains two quotes
+    size_t capacity = 2 * (size_t)(end - start) + 2 * ((size_t)countBlanks(classpath) + 1) + 1;
+    for (const char *c = start; c < end; c++)
+        if (*c == ';')
+            capacity += 2;
+    char *output = (char *)malloc(capacity);
+    if (!output)
+        return NULL;
+    output[0] = '\0';
+    const char *element = start;
+    while (element < end) {
+        const char *separator = (const char *)memchr(element, ';', (size_t)(end - element));
+        const char *stop = separator ? separator : end;
+        addClassElement(output, capacity, element, (size_t)(stop - element));
+        if (!separator)
+            break;
+        element = separator + 1;
+        if (element == end)
+            break;
+    }
+    return output;
+}
+
+char **buildWizardArguments(Install &install, const char *details)
+{
+    int capacity = install.countParameters(details);
+    install.traceMessage(TraceFilename, "parameters", capacity);
+    char **argv = newArgumentVector(capacity);
+    if (!argv)
+        return NULL;
+    int used = 0;
+    Flag ok = 1;
+
+    const char *name = strrchr(install.jvmPath, '\\');
+    name = name ? name + 1 : install.jvmPath;
+    ok = ok && appendEntry(argv, capacity, &used, name, strlen(name));
+
+    if (install.jvmExtraSwitches[0]) {
+        install.traceMessage(TraceFilename, "install switches:", install.jvmExtraSwitches);
+        ok = ok && appendWords(argv, capacity, &used, install.jvmExtraSwitches);
+    }
+
+    install.traceMessage(TraceFilename, "class path switch:", install.classpathSwitch);
+    ok = ok && appendEntry(argv, capacity, &used, install.classpathSwitch, strlen(install.classpathSwitch));
+
+    install.traceMessage(TraceFilename, "classpath:", install.classpath);
+    char *classpath = launchClasspath(install.classpath);
+    if (classpath && strcmp(classpath, install.classpath) != 0)
+        install.traceMessage(TraceFilename, "classpath as given to the JVM:", classpath);
+    ok = ok && classpath && appendEntry(argv, capacity, &used, classpath, strlen(classpath));
+    free(classpath);
+
+    install.traceMessage(TraceFilename, "install parameters:", install.installParameters);
+    ok = ok && appendWords(argv, capacity, &used, install.installParameters);
+
+    if (detailsGiven(install, details)) {
+        install.traceMessage(TraceFilename, "install details:", details);
+        const char *option = install.quiet ? QuietSwitch : PropertiesSwitch;
+        install.traceMessage(TraceFilename, "added", option);
+        ok = ok && appendEntry(argv, capacity, &used, option, strlen(option));
+        char *entry = needsQuotes(details) ? quoteArgument(details) : textDuplicate(details);
+        if (entry)
+            install.traceMessage(TraceFilename, "details:", entry);
+        ok = ok && entry && appendEntry(argv, capacity, &used, entry, strlen(entry));
+        free(entry);
+    }
+
+    if (!ok) {
+        freeArgumentVector(argv);
+        return NULL;
+    }
+    return argv;
+}

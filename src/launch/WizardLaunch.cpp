@@ -1,0 +1,94 @@
+// Starting the Java install wizard: the archive check, the environment the
+// JVM inherits, the hand-over of the screen, the wait, and the judgement of
+// the start. The wizard proves its start by creating __qivwizard.sem in the
+// unpack folder; the exit code of the JVM tells nothing else.
+#include "util/platform.h"
+
+#include "install/Install.h"
+#include "install/ProcessGlobals.h"
+#include "launch/ArgumentVector.h"
+#include "launch/Spawn.h"
+#include "launch/SpawnError.h"
+#include "launch/WizardArguments.h"
+
+static const char ErrorsFilename[] = "errors.log";
+static const char TraceFilename[] = "jinstall.log";
+static const char WizardStartedFilename[] = "__qivwizard.sem";
+static const char WizardArchiveFilename[] = "install.jar";
+
+enum { DisplayCommandCapacity = 10000 };
+
+Flag Install::runJavaInstaller(const char *details)
+{
+    return runInstaller(details);
+}
+
+Flag Install::runInstaller(const char *details)
+{
+    char **argv = buildWizardArguments(*this, details);
+    if (!argv) {
+        logAndTraceMessage(ErrorsFilename, TraceFilename, "Not enough memory for the java installer command");
+        return 0;
+    }
+    Flag result;
+    if (strstr(classpath, WizardArchiveFilename) && _access(WizardArchiveFilename, 0) != 0) {
+        logAndTraceMessage(ErrorsFilename, TraceFilename, "install.jar does not exist.");
+        result = 0;
+    } else {
+        result = _runInstaller(argv);
+    }
+    freeArgumentVector(argv);
+    return result;
+}
+
+Flag Install::_runInstaller(char **argv)
+{
+    char *line = argsString(argv);
+    char *command = (char *)malloc(DisplayCommandCapacity);
+    if (!line || !command) {
+        free(line);
+        free(command);
+        logAndTraceMessage(ErrorsFilename, TraceFilename, "Not enough memory for the java installer command");
+        return 0;
+    }
+    textFormat(command, DisplayCommandCapacity, "\"%s\" %s", jvmPath, line);
+    traceMessage(TraceFilename, "java installer command:", command);
+    traceMessage(TraceFilename, "java installer launch command:", line);
+
+    // the JVM inherits no CLASSPATH: the classpath is on its command line
+    _putenv("CLASSPATH=");
+    // the status window steps aside for the wizard
+    if (showDialogFilename && showDialogFilename[0])
+        remove(showDialogFilename);
+
+    // Only this launch's wizard may prove the start: a file left by an
+    // earlier launch (a wizard that exited with -1 after creating it) goes.
+    if (_access(WizardStartedFilename, 0) == 0) {
+        traceMessage(TraceFilename, "removing an earlier", WizardStartedFilename);
+        remove(WizardStartedFilename);
+    }
+
+    int result = spawnWait(jvmPath, argv);
+    Flag started;
+    if (result == -1) {
+        int errorNumber = errno;
+        char *reason = textAllocFormat("Error running JVM: %s", spawnErrorText(errorNumber));
+        logAndTraceMessage(ErrorsFilename, TraceFilename, reason ? reason : "Error running JVM", (Flag)0);
+        free(reason);
+        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to start ", command);
+        started = 0;
+    } else {
+        traceMessage(TraceFilename, "java wizard execed with no reported errors");
+        if (_access(WizardStartedFilename, 0) != 0) {
+            logAndTraceMessage(ErrorsFilename, TraceFilename, "Java wizard not started properly");
+            started = 0;
+        } else {
+            remove(WizardStartedFilename);
+            traceMessage(TraceFilename, "Java wizard launched successfully");
+            started = 1;
+        }
+    }
+    free(line);
+    free(command);
+    return started;
+}

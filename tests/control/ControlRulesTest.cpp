@@ -1,0 +1,288 @@
+// The text rules of the control file, without files: line grammar, defaults,
+// launcher-name normalisation, folder unescaping, back-slash clean-up.
+#include "TestSupport.h"
+
+#include "control/ControlGrammar.h"
+#include "control/ControlValues.h"
+#include "install/Install.h"
+
+#include <utility>
+
+namespace {
+
+// A buffer of exactly `capacity` bytes followed by guard bytes that must
+// survive whatever is written into it.
+class GuardedText {
+public:
+    GuardedText(size_t capacity, const std::string &text = "") : size(capacity), bytes(capacity + Guard, Pattern)
+    {
+        std::string start = text.substr(0, capacity - 1);
+        std::copy(start.begin(), start.end(), bytes.begin());
+        bytes[start.size()] = '\0';
+    }
+    char *data() { return &bytes[0]; }
+    std::string text() const { return std::string(&bytes[0]); }
+    bool guardIntact() const
+    {
+        for (size_t i = size; i < bytes.size(); i++)
+            if (bytes[i] != Pattern)
+                return false;
+        return true;
+    }
+
+private:
+    enum { Guard = 32 };
+    static const char Pattern = (char)0xA5;
+    size_t size;
+    std::vector<char> bytes;
+};
+
+TEST(ControlGrammar, LineAssignsTheValueAfterKeyAndOneSeparator)
+{
+    struct Case {
+        const char *line;
+        int parameter; // -1: no key
+        const char *value;
+    } cases[] = {
+        {"jvmName=JRE", ControlJvmType, "JRE"},
+        {"jvmName JRE", ControlJvmType, "JRE"},
+        {"jvmName:JRE", ControlJvmType, "JRE"},
+        {"jvmName\tJRE", ControlJvmType, "JRE"},
+        {"jvmName = JRE", ControlJvmType, "= JRE"},
+        {"jvmName=  JRE  ", ControlJvmType, "  JRE  "},
+        {"jvmName", ControlJvmType, ""},
+        {"jvmName=", ControlJvmType, ""},
+        {"jvmNameX=Y", ControlJvmType, "=Y"},
+        {"jvmVersion=1.4.2", ControlJvmVersion, "1.4.2"},
+        {"jvmRequiredVersion=1.4", ControlRequiredVersion, "1.4"},
+        {"searchForJvm=no", ControlSearchForJvm, "no"},
+        {"predefinedJvmInstallDir=[$AppDir]/jre", ControlPredefinedJvmInstallDir, "[$AppDir]/jre"},
+        {"JvmName=JRE", -1, ""},
+        {" jvmName=JRE", -1, ""},
+        {"#jvmName=JRE", -1, ""},
+        {"", -1, ""},
+        {"configureWinRegistry=yes", -1, ""},
+        {"jvm=1", -1, ""},
+    };
+    for (const Case &c : cases) {
+        const char *value = NULL;
+        EXPECT_EQ(c.parameter, controlKeyOfLine(c.line, &value)) << c.line;
+        if (c.parameter >= 0) {
+            ASSERT_TRUE(value != NULL) << c.line;
+            EXPECT_STREQ(c.value, value) << c.line;
+        }
+    }
+}
+
+TEST(ControlGrammar, NoKeyIsThePrefixOfAnother)
+{
+    for (int i = 0; i < ControlKeyCount; i++)
+        for (int j = 0; j < ControlKeyCount; j++)
+            if (i != j)
+                EXPECT_FALSE(textStartsWith(ControlKeys[i], ControlKeys[j])) << ControlKeys[i] << " " << ControlKeys[j];
+    for (int i = 0; i < ControlKeyCount; i++)
+        EXPECT_FALSE(textStartsWith("configureWinRegistry", ControlKeys[i]));
+}
+
+TEST(ControlGrammar, CapacitiesAreTheInstallBuffers)
+{
+    const std::pair<int, size_t> expected[] = {
+        {ControlRequiredVersion, VersionCapacity},
+        {ControlMinVersion, VersionCapacity},
+        {ControlMaxVersion, VersionCapacity},
+        {ControlJvmVersion, VersionCapacity},
+        {ControlJvmType, JvmTypeCapacity},
+        {ControlJvmCommandName, JvmCommandNameCapacity},
+        {ControlInstallJvmFrom, InstallJvmFromCapacity},
+        {ControlPredefinedJvmInstallDir, PredefinedJvmInstallDirCapacity},
+        {ControlJvmHomeDir, JvmHomeDirCapacity},
+        {ControlJvmExtraSwitches, JvmExtraSwitchesCapacity},
+        {ControlClasspathSwitch, ClasspathSwitchCapacity},
+        {ControlClasspath, ClasspathCapacity},
+        {ControlInstallParameters, InstallParametersCapacity},
+        {ControlSystemSecurity, SecurityFilenameCapacity},
+        {ControlUserSecurity, SecurityFilenameCapacity},
+        {ControlIdentityDb, SecurityFilenameCapacity},
+        {ControlAppletUrl, AppletUrlCapacity},
+        {ControlSearchForJvm, SearchForJvmCapacity},
+        {ControlFilenameParameter, PathCapacity},
+    };
+    for (const auto &e : expected)
+        EXPECT_EQ(e.second, ControlCapacities[e.first]) << e.first;
+}
+
+TEST(ControlGrammar, ConfigureRegistryAnswer)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"true", true}, {"TRUE", true}, {"Yes", true}, {"yes", true}, {"no", false}, {"1", false},
+        {"", false},    {" true", false}, {"true ", false}, {"= true", false}, {"yess", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.second, configureRegistryAnswer(c.first) != 0) << "'" << c.first << "'";
+}
+
+TEST(ControlValues, FilenameCharacters)
+{
+    const std::string forbidden = "\\/:*?\"<>|";
+    for (int c = 0; c < 256; c++) {
+        bool expected = forbidden.find((char)c) == std::string::npos || c == 0;
+        EXPECT_EQ(expected, isFilenameChar((char)c)) << c;
+    }
+}
+
+TEST(ControlValues, LauncherNameNormalisation)
+{
+    struct Case {
+        const char *name;
+        const char *windowless; // no trace asked for by the user
+        const char *console;    // the user's trace present
+    } cases[] = {
+        {"Java", "javaw.exe", "java.exe"},
+        {"java.bin", "javaw.exe", "java.exe"},
+        {"JAVA.EXE", "javaw.exe", "java.exe"},
+        {"jre.exe", "jrew.exe", "jre.exe"},
+        {"JRE", "jrew.exe", "jre.exe"},
+        {"jrew.exe", "jrew.exe", "jrew.exe"},
+        {"javaw", "javaw.exe", "javaw.exe"},
+        {"MyJvm.BAT", "myjvm.bat", "myjvm.bat"},
+        {"tool.com", "tool.com", "tool.com"},
+        {"run.exe.old", "run.exe", "run.exe"},
+        {"a.exe.exe", "a.exe", "a.exe"},
+        {"my.app.exe", "my.app.exe", "my.app.exe"},
+        {"java.exe.bat", "javaw.exe", "java.exe.bat"},
+        {"jre.exec", "jrew.exe", "jre.exe"},
+        {"c:\\Java\\bin\\Java.exe", "c:\\java\\bin\\java.exe", "c:\\java\\bin\\java.exe"},
+        {"...", ".exe", ".exe"},
+        {"J\xC4VA", "j\xC4va.exe", "j\xC4va.exe"},
+    };
+    for (const Case &c : cases) {
+        GuardedText windowless(JvmCommandNameCapacity, c.name);
+        normaliseJvmCommandName(windowless.data(), JvmCommandNameCapacity, false);
+        EXPECT_EQ(c.windowless, windowless.text()) << c.name;
+        GuardedText console(JvmCommandNameCapacity, c.name);
+        normaliseJvmCommandName(console.data(), JvmCommandNameCapacity, true);
+        EXPECT_EQ(c.console, console.text()) << c.name;
+    }
+}
+
+TEST(ControlValues, LauncherNameAtCapacityStaysInside)
+{
+    GuardedText name(JvmCommandNameCapacity, std::string(6000, 'A'));
+    normaliseJvmCommandName(name.data(), JvmCommandNameCapacity, false);
+    EXPECT_EQ(std::string(5000, 'a'), name.text()) << "no room left for \".exe\"";
+    EXPECT_TRUE(name.guardIntact());
+
+    GuardedText dotted(JvmCommandNameCapacity, std::string(4990, 'B') + ".x");
+    normaliseJvmCommandName(dotted.data(), JvmCommandNameCapacity, false);
+    EXPECT_EQ(std::string(4990, 'b') + ".exe", dotted.text());
+    EXPECT_TRUE(dotted.guardIntact());
+
+    // a smaller buffer than the scratch copy: cut to its own capacity
+    GuardedText small(20, "Some.Long.Launcher");
+    normaliseJvmCommandName(small.data(), 20, false);
+    EXPECT_EQ("some.exe", small.text());
+    GuardedText tight(8, "abcdefg");
+    normaliseJvmCommandName(tight.data(), 8, false);
+    EXPECT_EQ("abcdefg", tight.text()) << "abcdefg.exe cut to 7 characters";
+    EXPECT_TRUE(tight.guardIntact());
+}
+
+TEST(ControlValues, Defaults)
+{
+    struct Case {
+        const char *required, *min, *jvmVersion, *type, *command, *classpath;
+        bool userTrace;
+        const char *wantRequired, *wantJvmVersion, *wantType, *wantCommand, *wantClasspath;
+    } cases[] = {
+        {"", "", "", "", "", "", false, "1.4", "1.4", "JRE", "jrew.exe", ".;install.jar"},
+        {"", "", "", "", "", "", true, "1.4", "1.4", "JRE", "jre.exe", ".;install.jar"},
+        {"", "1.3", "", "", "", "", false, "", "", "JRE", "jrew.exe", ".;install.jar"},
+        {"", "", "1.4.2", "", "", "", false, "1.4.2", "1.4.2", "JRE", "jrew.exe", ".;install.jar"},
+        {"1.5", "", "", "", "", "", false, "1.5", "1.5", "JRE", "jrew.exe", ".;install.jar"},
+        {"", "1.3", "1.4", "", "", "", false, "", "1.4", "JRE", "jrew.exe", ".;install.jar"},
+        {"1.5", "1.3", "1.6", "JDK", "Java", "lib.jar", false, "1.5", "1.6", "JDK", "javaw.exe", "lib.jar"},
+        {"", "", "", "Java Plug-in", "java", " ", true, "1.4", "1.4", "Java Plug-in", "java.exe", " "},
+    };
+    for (const Case &c : cases) {
+        GuardedText required(VersionCapacity, c.required), min(VersionCapacity, c.min),
+            jvmVersion(VersionCapacity, c.jvmVersion), type(JvmTypeCapacity, c.type),
+            command(JvmCommandNameCapacity, c.command), classpath(ClasspathCapacity, c.classpath);
+        applyControlDefaults(required.data(), min.data(), jvmVersion.data(), type.data(), command.data(),
+                             classpath.data(), c.userTrace);
+        std::string label = std::string(c.required) + "|" + c.min + "|" + c.jvmVersion;
+        EXPECT_EQ(c.wantRequired, required.text()) << label;
+        EXPECT_EQ(c.min, min.text()) << label;
+        EXPECT_EQ(c.wantJvmVersion, jvmVersion.text()) << label;
+        EXPECT_EQ(c.wantType, type.text()) << label;
+        EXPECT_EQ(c.wantCommand, command.text()) << label;
+        EXPECT_EQ(c.wantClasspath, classpath.text()) << label;
+    }
+}
+
+TEST(ControlValues, InstallFolderUnescaping)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"C\\:/Program Files/App", "C:\\Program Files\\App"},
+        {"[$AppDir]/jre", "[$AppDir]\\jre"},
+        {"\\\\\\\\server\\\\share", "\\\\server\\share"}, // four back slashes become two
+        {"a\\\\\\b", "a\\\\b"},                           // three become two
+        {"/:", "\\:"},                                    // a made back slash starts no pair
+        {"//", "\\\\"},
+        {"\\/", "\\\\"},
+        {"C:\\dir\\", "C:\\dir\\"},
+        {"\\", "\\"},
+        {"\\:", ":"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        GuardedText text(PredefinedJvmInstallDirCapacity, c.first);
+        unescapeInstallDir(text.data());
+        EXPECT_EQ(c.second, text.text()) << c.first;
+    }
+}
+
+struct Removal {
+    std::string before, after;
+};
+
+void recordRemoval(void *context, const char *before, const char *after)
+{
+    ((std::vector<Removal> *)context)->push_back(Removal{before, after});
+}
+
+TEST(ControlValues, ExtraBackSlashesGo)
+{
+    struct Case {
+        const char *switches;
+        const char *expected;
+        size_t removals;
+    } cases[] = {
+        {"-Dpath=C:\\\\dir\\\\sub", "-Dpath=C:\\dir\\sub", 2},
+        {"-Dx=\\\"a b\\\"", "-Dx=\"a b\"", 2},
+        {"\\\\\\\"", "\"", 3}, // a run before a double quote goes entirely
+        {"-Da=b\\c -Dd=e\\ f", "-Da=b\\c -Dd=e\\ f", 0},
+        {"dir\\", "dir\\", 0},
+        {"dir\\\\", "dir\\", 1},
+        {"\\\\\\\\", "\\", 3},
+        {"a\\/b a\\:b a\\*b a\\?b a\\<b a\\>b a\\|b", "a/b a:b a*b a?b a<b a>b a|b", 7},
+        {"", "", 0},
+    };
+    for (const Case &c : cases) {
+        GuardedText text(JvmExtraSwitchesCapacity, c.switches);
+        std::vector<Removal> removals;
+        removeExtraBackSlashesFrom(text.data(), recordRemoval, &removals);
+        EXPECT_EQ(c.expected, text.text()) << c.switches;
+        EXPECT_EQ(c.removals, removals.size()) << c.switches;
+    }
+
+    std::vector<Removal> removals;
+    GuardedText text(JvmExtraSwitchesCapacity, "x\\\\\"");
+    removeExtraBackSlashesFrom(text.data(), recordRemoval, &removals);
+    ASSERT_EQ(2u, removals.size());
+    EXPECT_EQ("x\\\\\"", removals[0].before);
+    EXPECT_EQ("x\\\"", removals[0].after);
+    EXPECT_EQ("x\\\"", removals[1].before);
+    EXPECT_EQ("x\"", removals[1].after);
+}
+
+} // namespace
