@@ -15,7 +15,6 @@ TEST_F(E2eInstallTest, TypicalRunFindsTheJreStartsTheWizardAndCleansUp)
     InstallPackage package("typical");
     package.addStandardFiles();
     package.writeControl("jvmRequiredVersion=1.4\r\n"
-                         "jvmSelfExtractor=jre-setup.exe\r\n"
                          "jvmClasspathSwitch=-cp\r\n"
                          "loaderJavaCommand=tavrix.demo.Wizard\r\n");
 
@@ -26,11 +25,18 @@ TEST_F(E2eInstallTest, TypicalRunFindsTheJreStartsTheWizardAndCleansUp)
     ASSERT_TRUE(run.waitForEnd(RunTimeout));
     EXPECT_EQ(0u, run.exitCode());
 
-    // the status window went when the wizard started, long before the bound
-    std::vector<SeenWindow> windows = run.seenWindows();
-    ASSERT_EQ(1u, windows.size());
-    EXPECT_EQ(std::wstring(StatusDialogTitle), windows[0].title);
-    EXPECT_LT(windows[0].lastSeen - windows[0].firstSeen, 25000u);
+    // one status window (beside it only its untitled owner), no error box;
+    // it went when the wizard started, within the bound
+    int statusWindows = 0;
+    for (const SeenWindow &window : run.seenWindows()) {
+        if (window.title == StatusDialogTitle) {
+            statusWindows++;
+            EXPECT_LT(window.lastSeen - window.firstSeen, 25000u);
+        } else {
+            EXPECT_EQ(L"", window.title) << window.className;
+        }
+    }
+    EXPECT_EQ(1, statusWindows);
 
     // the wizard: once, from the registered JRE, in the unpack folder, no CLASSPATH
     std::vector<FakeJvmRun> runs = FakeJvm::runs(jre);
@@ -52,9 +58,9 @@ TEST_F(E2eInstallTest, TypicalRunFindsTheJreStartsTheWizardAndCleansUp)
     // the package's files, the archive, the records and the semaphores are gone
     for (const char *name : {"TestJvm.class", "readme.txt", "META-INF", "install.jar", "native.properties",
                              "startdir.txt", "jinstall.log", "jinstall.sem", "errors.log", "__qivinstall.sem",
-                             "__qivshow.sem", "__qivwizard.sem", "wizard.log"})
+                             "__qivshow.sem", "__qivwizard.sem"})
         EXPECT_FALSE(fileExists(package.file(name))) << name;
-    // the wizard's log went to the start folder
+    // the wizard's log was appended to the start folder's
     EXPECT_EQ(1, countLinesContaining(package.startFolder() + "\\wizard.log", "wizard log line"));
     // and the clean-up program was started for the unpack folder
     std::vector<CleanupRun> cleanups = waitForCleanupRuns(package.folder(), 10000);

@@ -98,12 +98,15 @@ TEST_F(MainThreadTest, SwitchAloneGivesAnOrdinaryInstallWithoutDetails)
 
 TEST_F(MainThreadTest, FailedQuietInstallStillEndsWithTheWaitFileGone)
 {
-    remove("qiv.control"); // the install cannot even read its control file
+    // No JVM fits and the package carries none. (A control file that cannot
+    // be read would not do: its reader shows its own box even when quiet.)
+    writeFileText("qiv.control", "jvmRequiredVersion=9.9\r\n");
     char commandLine[] = "-q C:\\answers.txt";
     startMainThread(commandLine);
     EXPECT_FALSE(fileExists(waitPath));
     EXPECT_FALSE(fileExists(showPath));
     EXPECT_TRUE(wizardArguments().empty());
+    EXPECT_GE(countLinesContaining("errors.log", "The correct version of the JRE was not found on your system."), 1);
 }
 
 TEST_F(MainThreadTest, HugeCommandLineHasADefinedEnd)
