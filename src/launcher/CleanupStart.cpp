@@ -1,0 +1,43 @@
+#include "util/platform.h"
+
+#include "launcher/CleanupStart.h"
+
+#include "util/fileutil.h"
+
+static const char CleanupFilename[] = "__cleanup.exe";
+static const char TempCleanupFilename[] = "cleanup.exe";
+
+// A file of the unpack folder by its full path: the worker may have left
+// the process in another current folder.
+static char *inFolder(const char *folder, const char *name)
+{
+    return textAllocFormat("%s%s%s", folder, DIR_END, name);
+}
+
+Flag startOrRemoveCleanup(const char *currentFolder, const char *startFolder)
+{
+    Flag started = 0;
+    if (startFolder[0] && _stricmp(startFolder, currentFolder) != 0) {
+        char *program = inFolder(currentFolder, CleanupFilename);
+        char *argument = cleanupArgument(currentFolder);
+        if (program && argument) {
+            const char *argv[] = {CleanupFilename, argument, NULL};
+            intptr_t process = _spawnv(_P_NOWAIT, program, argv);
+            if (process != -1) {
+                CloseHandle((HANDLE)process);
+                started = 1;
+            }
+        }
+        free(program);
+        free(argument);
+        return started;
+    }
+    const char *names[] = {CleanupFilename, TempCleanupFilename};
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; i++) {
+        char *path = inFolder(currentFolder, names[i]);
+        if (path)
+            remove(path);
+        free(path);
+    }
+    return started;
+}

@@ -1,0 +1,108 @@
+#include "util/platform.h"
+
+#include "launcher/StatusWindow.h"
+
+#include "install/ProcessGlobals.h"
+#include "util/wide.h"
+
+const char MainWindowClass[] = "GenericWClass";
+const char StatusDialogName[] = "STATUSDIALOG";
+const char StatusIconName[] = "IDI_ICON1";
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_SETFOCUS:
+        SetFocus(hDlgMain);
+        return 0;
+    case WM_TIMER:
+        return 0; // the timer only wakes the message loop
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// Moves and sizes a window, keeping its place in the Z order.
+static void placeWindow(HWND window, int x, int y, int width, int height)
+{
+    SetWindowPos(window, NULL, x, y, width, height, SWP_NOZORDER);
+}
+
+INT_PTR CALLBACK StatusDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        RECT rect;
+        GetWindowRect(dialog, &rect);
+        int width = rect.right - rect.left;
+        int height = rect.bottom - rect.top;
+        int frameWidth = GetSystemMetrics(SM_CXDLGFRAME);
+        int frameHeight = GetSystemMetrics(SM_CYDLGFRAME);
+        int screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
+        int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
+        int x = (screenWidth - width) / 2;
+        int y = (screenHeight - height) / 2;
+        // centred on the full-screen client area, a dialog frame larger on each side
+        placeWindow(GetParent(dialog), x, y, width + 2 * frameWidth, height + 2 * frameHeight);
+        placeWindow(dialog, x, y, width + 2 * frameWidth, height + 2 * frameHeight);
+        return TRUE;
+    }
+    case WM_CLOSE:
+        DestroyWindow(dialog);
+        hDlgMain = NULL;
+        return FALSE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL) {
+            // the owner's destruction message posts the quit that ends the wait
+            PostMessageA(GetParent(dialog), WM_DESTROY, 0, 0);
+            DestroyWindow(dialog);
+            hDlgMain = NULL;
+        }
+        return FALSE;
+    case WM_DESTROY:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+Flag registerMainWindowClass(HINSTANCE instance)
+{
+    WNDCLASSA windowClass;
+    memset(&windowClass, 0, sizeof windowClass);
+    windowClass.style = 0;
+    windowClass.lpfnWndProc = MainWndProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, StatusIconName);
+    windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    windowClass.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    windowClass.lpszMenuName = "";
+    windowClass.lpszClassName = MainWindowClass;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+HWND createMainWindow(HINSTANCE instance)
+{
+    return CreateWindowExA(0, MainWindowClass, "", WS_POPUP, CW_USEDEFAULT, 0, 0, 0, NULL, NULL,
+                           instance, NULL);
+}
+
+HWND createStatusDialog(HINSTANCE instance, HWND owner)
+{
+    return CreateDialogParamA(instance, StatusDialogName, owner, StatusDialog, 0);
+}
+
+void setStatusText(HWND dialog, int control, const char *utf8Text)
+{
+    wchar_t *wide = wideFromText(utf8Text, CP_UTF8);
+    if (wide)
+        SetDlgItemTextW(dialog, control, wide);
+    free(wide);
+}

@@ -1,0 +1,142 @@
+// End-to-end harness: builds an install package in a fresh folder, runs the
+// real installer.exe on it as a child process under Wine, and watches the
+// child's windows from the outside (FindWindow / EnumWindows).
+#ifndef TAVRIX_TESTS_E2E_HARNESS_H
+#define TAVRIX_TESTS_E2E_HARNESS_H
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// A fresh unpack folder and a separate start folder (the folder the user
+// started the install from). Both trees go when the object goes.
+class InstallPackage {
+public:
+    explicit InstallPackage(const std::string &hint);
+    ~InstallPackage();
+
+    const std::string &folder() const { return unpack; }
+    const std::string &startFolder() const { return start; }
+    std::string file(const std::string &name) const { return unpack + "\\" + name; }
+
+    // dist\x64\installer.exe, or the build named by TAVRIX_E2E_INSTALLER
+    // (to show that a scenario fails on a build without a safeguard)
+    void addInstaller();
+    void addInstaller(const std::string &exe); // another build of it
+    void addCleanupProgram();                  // the fake clean-up program as cleanup.exe
+    void writeControl(const std::string &text);
+    void writeStartDir(const std::string &text);   // "startdir.txt", as given
+    void pointStartDirAtStartFolder();
+    void addFile(const std::string &name, const std::string &content);
+    void copyFile(const std::string &from, const std::string &name);
+    // "META-INF\MANIFEST.MF" listing the names (each created when missing)
+    void addManifest(const std::vector<std::string> &names);
+    // the files every package holds: fake TestJvm.class, install.jar, cleanup.exe,
+    // a manifest listing the first two, startdir.txt naming the start folder
+    void addStandardFiles();
+
+private:
+    std::string unpack;
+    std::string start;
+};
+
+// Saves a registry key of the prefix's real registry (root HKLM or HKCU) and
+// removes it, so that a scenario starts from a known state; puts back what
+// was there when the object goes.
+class RegistryKeyGuard {
+public:
+    RegistryKeyGuard(HKEY root, const std::string &path);
+    ~RegistryKeyGuard();
+
+private:
+    HKEY root;
+    std::string path;
+    std::string backup;
+    bool existed;
+};
+
+// Saves one value of the prefix's real registry and puts it back (or removes
+// it, when it was absent) when the object goes.
+class RegistryValueGuard {
+public:
+    RegistryValueGuard(HKEY root, const std::string &key, const std::string &value);
+    ~RegistryValueGuard();
+
+private:
+    HKEY root;
+    std::string key;
+    std::string value;
+    bool existed;
+    DWORD type;
+    std::vector<BYTE> data;
+};
+
+// Registry helpers on the real registry of the prefix.
+void setRegistryString(HKEY root, const std::string &key, const std::string &value, const std::string &data);
+// HKLM\SOFTWARE\JavaSoft\<product>\<version> with "JavaHome" (and "MicroVersion" when given).
+void registerJvm(const std::string &product, const std::string &version, const std::string &javaHome,
+                 const std::string &microVersion = "");
+
+// A window of the child seen by the watcher.
+struct SeenWindow {
+    HWND window = nullptr;
+    std::string className;
+    std::wstring title;
+    std::wstring text; // control 104 of the status dialog, the text of a box
+    DWORD firstSeen = 0; // milliseconds since the start of the run
+    DWORD lastSeen = 0;
+};
+
+// One run of installer.exe: started in the package folder with the given
+// argument text; a watcher thread records every visible top-level window of
+// the child every 25 ms. An unfinished child is ended when the object goes.
+class InstallerRun {
+public:
+    InstallerRun(const InstallPackage &package, const std::string &arguments);
+    ~InstallerRun();
+
+    bool started() const { return process != nullptr; }
+    bool running() const;
+    // Waits for the end; false on time-out (the child is then ended).
+    bool waitForEnd(DWORD timeoutMs);
+    DWORD exitCode() const;
+    DWORD elapsed() const; // since the start
+
+    // Waits until a visible window of the child with this title appears.
+    HWND waitForWindow(const wchar_t *title, DWORD timeoutMs);
+    // Waits until the window is gone or hidden; false on time-out.
+    bool waitForWindowGone(HWND window, DWORD timeoutMs);
+    // Every visible window seen so far.
+    std::vector<SeenWindow> seenWindows();
+    // The status dialog's text or the message box's text as shown.
+    static std::wstring statusText(HWND dialog);
+    static std::wstring boxText(HWND box);
+
+private:
+    static DWORD WINAPI watch(LPVOID self);
+    void look();
+
+    HANDLE process = nullptr;
+    DWORD processId = 0;
+    DWORD startTick = 0;
+    HANDLE watcher = nullptr;
+    volatile LONG stopWatching = 0;
+    CRITICAL_SECTION lock;
+    std::vector<SeenWindow> seen;
+};
+
+// Titles of the program's windows.
+extern const wchar_t StatusDialogTitle[]; // L"Installer"
+extern const wchar_t ErrorBoxTitle[];     // L"Tavrix Installer: Error"
+
+// Saves the window's area of the screen as a 24-bit BMP file.
+bool saveWindowPicture(HWND window, const std::string &path);
+
+// Waits up to timeoutMs for a file to appear.
+bool waitForFile(const std::string &path, DWORD timeoutMs);
+// The folder where the Java parts are built (dist\java).
+std::string javaBuildFolder();
+
+#endif
