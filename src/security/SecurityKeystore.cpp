@@ -1,0 +1,129 @@
+#include "util/platform.h"
+
+#include "security/IdentityDatabase.h"
+#include "security/LogonName.h"
+#include "security/Security.h"
+#include "util/WinVersion.h"
+#include "util/fileutil.h"
+
+static const char TraceFilename[] = "jinstall.log";
+static const char LibDir[] = "lib";
+static const char SecurityDir[] = "security";
+static const char JavaSecurityFilename[] = "java.security";
+static const char ProfilesDir[] = "profiles";
+
+Flag Security::addCertificate(const char *keystoreTemplate, const char *javaHome, const char *userHome,
+                              char *filename, char *destination, Flag backup)
+{
+    if (!getFilenames(keystoreTemplate, javaHome, userHome, filename, destination)) {
+        if (filename[0] && _access(filename, 0) == 0)
+            traceMessage(TraceFilename, "unable to get destination", keystoreTemplate);
+        return 0;
+    }
+
+    char currentDir[SecurityPathCapacity];
+    getCurrentDir(currentDir, sizeof currentDir);
+    char source[SecurityPathCapacity];
+    if (!joinPath(source, sizeof source, currentDir, filename))
+        return 0;
+    textCopy(filename, SecurityPathCapacity, source);
+
+    // Where the JVM's own settings keep the identity database, the keystore
+    // goes there and nowhere else.
+    char identityDb[SecurityPathCapacity];
+    Flag named = getIdentityIdFilename(javaHome, identityDb);
+    if (named)
+        textCopy(destination, SecurityPathCapacity, identityDb);
+
+    Flag result = copySecurityFile(filename, destination, backup);
+
+    // A keystore straight in the user home also goes into the user's
+    // profile folder, where the Plug-in looks for it on profile-enabled
+    // Windows.
+    if (result && !named && isUserHomeFileTemplate(keystoreTemplate)) {
+        char alternate[SecurityPathCapacity];
+        if (getAlternateDestination(keystoreTemplate, userHome, alternate)) {
+            result = copySecurityFile(filename, alternate, backup);
+        } else {
+            traceMessage(TraceFilename, "unable to find login name in registry");
+            result = 0;
+        }
+    }
+    return result;
+}
+
+Flag Security::getIdentityIdFilename(const char *javaHome, char *path)
+{
+    path[0] = '\0';
+    char properties[SecurityPathCapacity];
+    char folder[SecurityPathCapacity];
+    if (!joinPath(folder, sizeof folder, javaHome, LibDir) || !joinPath(folder, sizeof folder, folder, SecurityDir) ||
+        !joinPath(properties, sizeof properties, folder, JavaSecurityFilename))
+        return 0;
+    if (_access(properties, 0) != 0)
+        return 0;
+    FILE *file = fopen(properties, "rt");
+    if (!file)
+        return 0;
+    IdentityDatabaseLine line = readIdentityDatabase(file, path, SecurityPathCapacity);
+    fclose(file);
+
+    switch (line) {
+    case IdentityDatabaseAbsent:
+        return 0;
+    case IdentityDatabaseTooLong:
+        // The JVM names a place, but not one this set-up can use: the
+        // keystore goes nowhere rather than somewhere that JVM never looks.
+        traceMessage(TraceFilename, "identity database line too long in", properties);
+        path[0] = '\0';
+        return 1;
+    case IdentityDatabaseFound:
+    default:
+        break;
+    }
+
+    // Its folder is made as one step: its parent must exist already.
+    const char *lastBackslash = strrchr(path, '\\');
+    if (lastBackslash && lastBackslash > path) {
+        char directory[SecurityPathCapacity];
+        textCopyN(directory, sizeof directory, path, (size_t)(lastBackslash - path));
+        addDirectories("", directory);
+    }
+    return 1;
+}
+
+Flag Security::getAlternateDestination(const char *keystoreTemplate, const char *userHome, char *destination)
+{
+    if (!isUserHomeFileTemplate(keystoreTemplate))
+        return 0;
+    const char *file = strrchr(keystoreTemplate, '/') + 1;
+
+    char name[SecurityPathCapacity];
+    WinVersion version;
+    if (!readLogonName(version.winNT(), name, sizeof name)) {
+        traceMessage(TraceFilename, "unable to find login name in registry");
+        return 0;
+    }
+    if (!isSingleFolderName(name)) {
+        // a logon name never holds these; such a value would climb out of
+        // the profiles folder
+        traceMessage(TraceFilename, "login name in registry is no folder name", name);
+        return 0;
+    }
+
+    char relative[SecurityPathCapacity];
+    size_t wanted = strlen(ProfilesDir) + 1 + strlen(name);
+    if (wanted >= sizeof relative) {
+        traceMessage(TraceFilename, "unable to create security directory", name);
+        return 0;
+    }
+    textFormat(relative, sizeof relative, "%s%c%s", ProfilesDir, '/', name);
+    if (!addDirectories(userHome, relative))
+        return 0;
+
+    char alternate[SecurityPathCapacity];
+    if (!joinPath(alternate, sizeof alternate, relative, file))
+        return 0;
+    textCopy(destination, SecurityPathCapacity, alternate);
+    return 1;
+}
