@@ -1,0 +1,203 @@
+// Installing the packaged JVM: choose its folder, run its self-extracting
+// archive there (the archive unpacks into its current folder, so the folder
+// is made current for the run and the previous one restored on every path),
+// apply jvmHomeDir, configure and test it.
+#include "util/platform.h"
+
+#include "jvm/install/InstallJvm.h"
+#include "jvm/install/InstallPaths.h"
+#include "jvm/install/WinFolders.h"
+#include "jvm/find/JvmOk.h"
+#include "launch/ExecCommand.h"
+#include "util/fileutil.h"
+
+static const char TraceFilename[] = "jinstall.log";
+static const char ErrorsFilename[] = "errors.log";
+static const char TempLogFname[] = "__temp.log";
+static const char AppDirVariable[] = "[$AppDir]";
+
+enum { CurrentDirCapacity = 5000 };
+
+InstallJvm::InstallJvm() : jvmInstalled(0), existingJvmFound(0), hwndStatus(NULL)
+{
+    homeDirectory = (char *)calloc(JvmInstallPathCapacity, 1);
+}
+
+InstallJvm::~InstallJvm()
+{
+    free(homeDirectory);
+}
+
+Flag InstallJvm::installJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                            const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                            const char *installJvmFrom, const char *predefinedJvmInstallDir, const char *jvmHomeDir,
+                            char *jvmPath, const char *homeDirectory)
+{
+    char *targetDirectory = (char *)calloc(JvmInstallPathCapacity, 1);
+    Flag result = 0;
+    if (targetDirectory && this->homeDirectory &&
+        installCompressedJvm(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
+                             installJvmFrom, predefinedJvmInstallDir, jvmHomeDir, jvmPath, homeDirectory,
+                             targetDirectory)) {
+        JvmOk jvmOk;
+        jvmOk.setHwnd(hwndStatus);
+        result = jvmOk.jvmCorrectVersion(requiredVersion, minVersion, maxVersion, targetDirectory, jvmCommandName,
+                                         jvmPath);
+        if (result && !existingJvmFound)
+            jvmInstalled = 1;
+    }
+    traceMessage(TraceFilename, "installJvm ok", result);
+    free(targetDirectory);
+    return result;
+}
+
+// A folder we can come back to: drive-qualified or UNC.
+static bool isFullPath(const char *folder)
+{
+    return (folder[0] && folder[1] == ':') || (folder[0] == '\\' && folder[1] == '\\');
+}
+
+Flag InstallJvm::installCompressedJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                                      const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                                      const char *installJvmFrom, const char *predefinedJvmInstallDir,
+                                      const char *jvmHomeDir, char *jvmPath, const char *homeDirectory,
+                                      char *targetDirectory)
+{
+    textCopy(this->homeDirectory, JvmInstallPathCapacity, homeDirectory);
+    Flag result = createJvmDirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
+                                     predefinedJvmInstallDir, targetDirectory, jvmPath);
+    traceMessage(TraceFilename, "found existing jvm directory", existingJvmFound);
+
+    if (result && !existingJvmFound) {
+        ExecCommand runner;
+        traceMessage(TraceFilename, "installing jvm in", targetDirectory);
+
+        // The log names are made absolute before the current folder changes.
+        char previous[CurrentDirCapacity];
+        getCurrentDir(previous, sizeof previous);
+        traceMessage(TraceFilename, "current directory", previous);
+        char errorsPath[JvmInstallPathCapacity];
+        char tracePath[JvmInstallPathCapacity];
+        Flag namesFit = joinPath(errorsPath, sizeof errorsPath, previous, ErrorsFilename) &&
+                        joinPath(tracePath, sizeof tracePath, previous, TraceFilename);
+        if (!namesFit) {
+            textCopy(errorsPath, sizeof errorsPath, ErrorsFilename);
+            textCopy(tracePath, sizeof tracePath, TraceFilename);
+        }
+        runner.setErrorsFilename(errorsPath);
+        runner.setTraceFilename(tracePath);
+
+        char command[JvmInstallPathCapacity];
+        Flag built = getJvmInstallerCommand(installJvmFrom, command);
+        Flag ran = 0;
+        char current[CurrentDirCapacity];
+        if (built && namesFit && isFullPath(previous) && _chdir(targetDirectory) == 0) {
+            getCurrentDir(current, sizeof current);
+            traceMessage(tracePath, "current directory changing dir to: ", current);
+            ran = runner.execCommand(command, NULL);
+            traceMessage(tracePath, "installed jvm", ran);
+            _chdir(previous);
+            getCurrentDir(current, sizeof current);
+            traceMessage(tracePath, "current directory after changing dir to: ", current);
+            traceMessage(tracePath, ran ? "issued command to expand:" : "unable to expand", command);
+        } else {
+            // nothing is run: the archive is missing, or the JVM folder (or
+            // the way back) cannot be taken as current folder
+            if (built)
+                traceMessage(tracePath, "unable to change directory to", targetDirectory);
+            traceMessage(tracePath, "installed jvm", (Flag)0);
+            _chdir(previous);
+            getCurrentDir(current, sizeof current);
+            traceMessage(tracePath, "current directory after changing dir to: ", current);
+            traceMessage(tracePath, "unable to expand", command);
+        }
+
+        char tempLog[JvmInstallPathCapacity];
+        if (joinPath(tempLog, sizeof tempLog, previous, TempLogFname))
+            remove(tempLog);
+        result = ran;
+    }
+
+    if (result && jvmHomeDir[0]) {
+        result = applyJvmHomeDir(targetDirectory, JvmInstallPathCapacity, jvmHomeDir);
+        traceMessage(TraceFilename, "final jvm install directory:", targetDirectory);
+    }
+    if (result) {
+        // a JVM unpacked into the package's own folder is temporary
+        Flag configureRegistry = strstr(predefinedJvmInstallDir, AppDirVariable) == NULL;
+        result = configureJvm(jvmVersion, jvmType, jvmCommandName, targetDirectory, homeDirectory,
+                              configureRegistry);
+    }
+    traceMessage(TraceFilename, "installCompressedJvm ok", result);
+    return result;
+}
+
+Flag InstallJvm::getJvmInstallerCommand(const char *installJvmFrom, char *command)
+{
+    char folder[CurrentDirCapacity];
+    getCurrentDir(folder, sizeof folder);
+    if (!joinPath(command, JvmInstallPathCapacity, folder, archiveNameOf(installJvmFrom))) {
+        textCopy(command, JvmInstallPathCapacity, archiveNameOf(installJvmFrom));
+        traceMessage(TraceFilename, "Compressed JVM does *not* exist: ", command);
+        return 0;
+    }
+
+    if (hasBlank(command)) {
+        char shortForm[CurrentDirCapacity];
+        DWORD length = GetShortPathNameA(command, shortForm, sizeof shortForm);
+        if (length > 0 && length < sizeof shortForm && shortForm[0]) {
+            if (!hasBlank(shortForm)) {
+                textCopy(command, JvmInstallPathCapacity, shortForm);
+            } else {
+                char fullForm[CurrentDirCapacity];
+                length = GetFullPathNameA(command, sizeof fullForm, fullForm, NULL);
+                if (length > 0 && length < sizeof fullForm)
+                    textCopy(command, JvmInstallPathCapacity, fullForm);
+            }
+        }
+    }
+
+    Flag result = _access(command, 0) == 0;
+    if (!result)
+        traceMessage(TraceFilename, "Compressed JVM does *not* exist: ", command);
+
+    if (hasBlank(command)) {
+        char *quoted = textAllocFormat("\"%s\"", command);
+        if (quoted && strlen(quoted) < JvmInstallPathCapacity)
+            textCopy(command, JvmInstallPathCapacity, quoted);
+        else
+            result = 0; // a cut command would name another program
+        free(quoted);
+    }
+    return result;
+}
+
+Flag InstallJvm::isWinNT()
+{
+    return ::isWinNT();
+}
+
+Flag InstallJvm::isVistaOrWindows7()
+{
+    return ::isVistaOrWindows7(this);
+}
+
+Flag InstallJvm::getWindowsDirectory(char *buffer)
+{
+    return ::getWindowsDirectory(buffer);
+}
+
+Flag InstallJvm::getProgramFilesDirectory(char *buffer)
+{
+    return ::getProgramFilesDirectory(buffer, this);
+}
+
+Flag InstallJvm::getDocumentsDirectory(char *buffer)
+{
+    return ::getDocumentsDirectory(buffer);
+}
+
+Flag InstallJvm::getProgramsDirectory(char *buffer)
+{
+    return ::getProgramsDirectory(buffer, this);
+}

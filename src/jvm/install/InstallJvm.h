@@ -1,0 +1,117 @@
+// The packaged JVM's installer: chooses a folder for it, runs its
+// self-extracting archive there, configures the unpacked JVM, announces it
+// under the JavaSoft registry keys and tests it. When the chosen folder
+// already holds a JVM that passes the test, that JVM is kept and only
+// configured.
+//
+// The operations live in one file per concern:
+//   InstallJvm.cpp     unpacking and the final test
+//   JvmDirectory.cpp   choosing and creating the folder
+//   WinFolders.cpp     the Windows and programs folders (see WinFolders.h)
+//   JvmConfigure.cpp   launcher, registry permission, files for the Windows folder
+//   JvmRegistry.cpp    the JavaSoft registry entries, never replacing a value
+#ifndef TAVRIX_JVM_INSTALL_INSTALLJVM_H
+#define TAVRIX_JVM_INSTALL_INSTALLJVM_H
+
+#include "util/platform.h"
+
+#include "report/Trace.h"
+
+enum {
+    JvmInstallPathCapacity = 5001,   // every path and command of the installation
+    JvmVersionPartCapacity = 100,    // head and micro part of jvmVersion
+};
+
+class InstallJvm : public Trace {
+public:
+    InstallJvm();
+    ~InstallJvm();
+
+    void setHwnd(HWND hwnd) { hwndStatus = hwnd; }
+
+    // packaged JVM installation
+    Flag installJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                    const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                    const char *installJvmFrom, const char *predefinedJvmInstallDir, const char *jvmHomeDir,
+                    char *jvmPath, const char *homeDirectory);
+    Flag installCompressedJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                              const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                              const char *installJvmFrom, const char *predefinedJvmInstallDir,
+                              const char *jvmHomeDir, char *jvmPath, const char *homeDirectory,
+                              char *targetDirectory);
+    Flag getJvmInstallerCommand(const char *installJvmFrom, char *command);
+
+    // JVM directory selection
+    Flag createJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                            const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                            const char *predefinedJvmInstallDir, char *targetDirectory, char *jvmPath);
+    Flag _createJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                             const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                             const char *predefinedJvmInstallDir, char *targetDirectory, char *jvmPath);
+    Flag getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *resolvedDirectory);
+    Flag getVariableDir(const char *variable, const char *variableValue, const char *predefinedJvmInstallDir,
+                        char *resolvedDirectory);
+    Flag createPredeterminedJvmDirectory(const char *requiredVersion, const char *minVersion,
+                                         const char *maxVersion, const char *jvmVersion,
+                                         char *jvmCommandName, char *targetDirectory, char *jvmPath);
+    Flag createWinJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                               const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                               char *targetDirectory, char *jvmPath);
+    Flag createJvmSubdirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                               const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                               char *targetDirectory, char *jvmPath);
+    Flag foundValidJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                       char *jvmCommandName, const char *directory, char *jvmPath);
+    Flag addDirectory(char *directory, const char *name);
+    Flag addDirectory(const char *path);
+    void deleteTempJvmDir(const char *directory);
+
+    // Windows folder lookup (forwarded to WinFolders.h)
+    Flag isWinNT();
+    Flag isVistaOrWindows7();
+    Flag getWindowsDirectory(char *buffer);
+    Flag getProgramFilesDirectory(char *buffer);
+    Flag getDocumentsDirectory(char *buffer);
+    Flag getProgramsDirectory(char *buffer);
+
+    // JVM configuration
+    Flag configureJvm(const char *jvmVersion, const char *jvmType, char *jvmCommandName, const char *javaHome,
+                      const char *windowsDirectory, Flag configureRegistry);
+    Flag configureWinReg();
+    Flag configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher, const char *javaHome);
+    Flag _configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher,
+                          const char *javaHome);
+    Flag configureJre(const char *head, const char *micro, const char *javaHome, const char *launcher);
+    Flag configureJava2(const char *head, const char *micro, const char *javaHome, const char *launcher);
+    Flag copyJreFilesToHome(const char *head, const char *javaHome, const char *launcher);
+    Flag copyJvmFile(const char *source, const char *destination);
+
+    // JVM registry entries (everything under HKEY_LOCAL_MACHINE)
+    Flag addJvmToRegistry(const char *productKey, const char *homeValueName, const char *version,
+                          const char *micro, const char *javaHome, const char *launcher);
+    void addJvmTopLevelKey(const char *productKey, const char *version);
+    void addJvmSubentries(HKEY key, const char *homeValueName, const char *version, const char *micro,
+                          const char *javaHome, const char *launcher);
+    Flag addToRegistry(HKEY root, const char *keyPath, HKEY *handle);
+    Flag addValueToRegistry(HKEY key, const char *valueName, const char *text);
+
+    // JavaSoft product keys under HKEY_LOCAL_MACHINE
+    static const char JreEntry[]; // "SOFTWARE\JavaSoft\Java Runtime Environment"
+    static const char JdkEntry[]; // "SOFTWARE\JavaSoft\Java Development Kit"
+
+    // the Windows folder: fallback parent folder of the JVM and destination
+    // of the current JRE's launchers
+    char *homeDirectory;
+    // a JVM was unpacked by this object and passed the final test
+    Flag jvmInstalled;
+    // the chosen folder already held a JVM that passed the test
+    Flag existingJvmFound;
+
+private:
+    InstallJvm(const InstallJvm &);
+    InstallJvm &operator=(const InstallJvm &);
+
+    HWND hwndStatus;
+};
+
+#endif

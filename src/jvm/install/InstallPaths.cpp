@@ -1,0 +1,89 @@
+#include "util/text.h"
+
+#include "jvm/install/InstallPaths.h"
+
+static const char DirEnd = '\\';
+static const char BinSuffix[] = "\\bin";
+static const char JvmHomeDirRelative[] = "./";
+static const char ConfigureRegistryField[] = "configureWinRegistry";
+
+Flag joinPath(char *out, size_t capacity, const char *folder, const char *name)
+{
+    if (!folder)
+        folder = "";
+    if (!name)
+        name = "";
+    size_t folderLength = strlen(folder);
+    bool separator = folderLength > 0 && folder[folderLength - 1] != DirEnd;
+    size_t total = folderLength + (separator ? 1 : 0) + strlen(name);
+    if (total >= capacity)
+        return 0;
+    char *joined = textAllocFormat("%s%s%s", folder, separator ? "\\" : "", name);
+    if (!joined)
+        return 0;
+    textCopy(out, capacity, joined);
+    free(joined);
+    return 1;
+}
+
+const char *archiveNameOf(const char *installJvmFrom)
+{
+    if (!installJvmFrom)
+        return "";
+    const char *slash = strrchr(installJvmFrom, '/');
+    return slash ? slash + 1 : installJvmFrom;
+}
+
+Flag applyJvmHomeDir(char *folder, size_t capacity, const char *jvmHomeDir)
+{
+    if (!jvmHomeDir || !*jvmHomeDir)
+        return 1;
+    char *home;
+    if (textStartsWith(jvmHomeDir, JvmHomeDirRelative))
+        home = textAllocFormat("%s%s", folder, jvmHomeDir + 1);
+    else
+        home = textDuplicate(jvmHomeDir);
+    if (!home)
+        return 0;
+    Flag fits = strlen(home) < capacity;
+    if (fits) {
+        for (char *c = home; *c; c++)
+            if (*c == '/')
+                *c = DirEnd;
+        textCopy(folder, capacity, home);
+    }
+    free(home);
+    return fits;
+}
+
+void registryHomeOf(const char *javaHome, char *out, size_t capacity)
+{
+    textCopy(out, capacity, javaHome);
+    textLowerAscii(out);
+    // only a last folder "bin" is the launcher folder; a "\bin" earlier in
+    // the path (D:\bin\jvm\1.4.2, C:\binaries\jre) belongs to the home
+    size_t length = strlen(out);
+    if (length > 0 && out[length - 1] == DirEnd)
+        length--;
+    size_t suffix = strlen(BinSuffix);
+    if (length >= suffix && strncmp(out + length - suffix, BinSuffix, suffix) == 0)
+        out[length - suffix] = '\0';
+}
+
+Flag configureRegistryLine(const char *line, Flag *answer)
+{
+    if (!line || !textStartsWith(line, ConfigureRegistryField))
+        return 0;
+    size_t keyLength = strlen(ConfigureRegistryField);
+    // the value starts after the key and one separator character; a line
+    // that ends before it has the empty value
+    const char *value = strlen(line) > keyLength ? line + keyLength + 1 : "";
+    if (answer)
+        *answer = textCompareNoCase(value, "true") == 0 || textCompareNoCase(value, "yes") == 0;
+    return 1;
+}
+
+Flag hasBlank(const char *text)
+{
+    return text && strchr(text, ' ') != NULL;
+}

@@ -1,0 +1,210 @@
+// Configuring a JVM that sits in its folder: find its launcher and, when the
+// registry may be touched, announce it under the JavaSoft keys and put the
+// current JRE's launchers into the Windows folder. Files already in the
+// Windows folder are never replaced.
+#include "util/platform.h"
+
+#include "jvm/install/InstallJvm.h"
+#include "jvm/install/InstallPaths.h"
+#include "jvm/install/LauncherNames.h"
+#include "jvm/install/RegistryText.h"
+#include "jvm/find/JvmVersion.h"
+#include "util/fileutil.h"
+
+static const char TraceFilename[] = "jinstall.log";
+static const char ErrorsFilename[] = "errors.log";
+static const char TempTraceFilename[] = "jinstall.sem";
+static const char QivControlFilename[] = "qiv.control";
+static const char NativePropertiesFilename[] = "native.properties";
+static const char OldJreFilename[] = "jre";
+static const char NewDefaultJreFilename[] = "java.exe";
+static const char NewDefaultJrewFilename[] = "javaw.exe";
+static const char BinDir[] = "bin";
+static const char JavaHomeValue[] = "JavaHome";
+static const char JdkType[] = "JDK";
+static const char Jre11Head[] = "1.1";
+static const char SystemDir[] = "system";
+static const char RuntimeLibraryFilename[] = "msvcrt.dll";
+
+enum { SettingLineCapacity = 1001, SettingLineRead = 1000 };
+
+static Flag fileExists(const char *path)
+{
+    return _access(path, 0) == 0;
+}
+
+// folder\name, or false when it does not fit or does not exist
+static Flag existingPath(char *out, const char *folder, const char *name)
+{
+    return joinPath(out, JvmInstallPathCapacity, folder, name) && fileExists(out);
+}
+
+Flag InstallJvm::configureJvm(const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                              const char *javaHome, const char *windowsDirectory, Flag configureRegistry)
+{
+    traceMessage(TraceFilename, "about to configure jvm", jvmVersion);
+    if (!homeDirectory[0])
+        textCopy(homeDirectory, JvmInstallPathCapacity, windowsDirectory);
+
+    const char *defaultName = fileExists(TempTraceFilename) ? NewDefaultJrewFilename : NewDefaultJreFilename;
+    bool oldName = textStartsWith(jvmCommandName, OldJreFilename);
+
+    char binFolder[JvmInstallPathCapacity];
+    Flag binFits = joinPath(binFolder, sizeof binFolder, javaHome, BinDir);
+    char path[JvmInstallPathCapacity];
+    const char *launcher = NULL;
+    if (existingPath(path, javaHome, jvmCommandName))
+        launcher = jvmCommandName;
+    else if (oldName && existingPath(path, javaHome, defaultName))
+        launcher = defaultName;
+    else if (binFits && existingPath(path, binFolder, jvmCommandName))
+        launcher = jvmCommandName;
+    else if (binFits && oldName && existingPath(path, binFolder, defaultName))
+        launcher = defaultName;
+
+    Flag result = 0;
+    if (!launcher) {
+        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to find JVM executable");
+        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to configure JVM in", javaHome);
+    } else {
+        char name[JvmInstallPathCapacity];
+        textCopy(name, sizeof name, launcher);
+        if (configureRegistry)
+            configureWinJvm(jvmVersion, jvmType, name, javaHome);
+        textCopy(jvmCommandName, JvmInstallPathCapacity, name);
+        result = 1;
+    }
+    traceMessage(TraceFilename, "configureJvm ok", result);
+    return result;
+}
+
+Flag InstallJvm::configureWinReg()
+{
+    FILE *file = fopen(QivControlFilename, "rt");
+    if (!file)
+        file = fopen(NativePropertiesFilename, "rt");
+    if (!file) {
+        traceMessage(TraceFilename, "unable to open qiv.control file", "defaulting to configure registry");
+        return 1;
+    }
+    Flag answer = 1;
+    char line[SettingLineCapacity];
+    while (fgets(line, SettingLineRead, file)) {
+        char *newline = strchr(line, '\n');
+        if (newline)
+            *newline = '\0';
+        if (configureRegistryLine(line, &answer)) {
+            traceMessage(TraceFilename, line);
+            traceMessage(TraceFilename, "configureWinRegistry", answer);
+            break;
+        }
+    }
+    fclose(file);
+    return answer;
+}
+
+Flag InstallJvm::configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher,
+                                 const char *javaHome)
+{
+    if (!configureWinReg())
+        traceMessage(TraceFilename, "Windows registry unchanged");
+    else if (_configureWinJvm(jvmVersion, jvmType, launcher, javaHome))
+        traceMessage(TraceFilename, "Windows registry configured");
+    else
+        traceMessage(TraceFilename, "Warning: Windows registry *not* configured properly");
+    return 1;
+}
+
+Flag InstallJvm::_configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher,
+                                  const char *javaHome)
+{
+    char head[JvmInstallPathCapacity];
+    char micro[JvmInstallPathCapacity];
+    parseVersion(jvmVersion, head, micro);
+    char home[JvmInstallPathCapacity];
+    registryHomeOf(javaHome, home, sizeof home);
+
+    if (textCompareNoCase(jvmType, JdkType) != 0)
+        return configureJre(head, micro, home, launcher);
+
+    Flag result = addJvmToRegistry(JdkEntry, JavaHomeValue, head, micro, home, launcher);
+    if (isJreLauncher(launcher))
+        result = configureJre(head, micro, home, launcher);
+    return result;
+}
+
+Flag InstallJvm::configureJre(const char *head, const char *micro, const char *javaHome, const char *launcher)
+{
+    if (!addJvmToRegistry(JreEntry, JavaHomeValue, head, micro, javaHome, launcher))
+        return 0;
+    copyJreFilesToHome(head, javaHome, launcher);
+    if (!textStartsWith(head, Jre11Head))
+        configureJava2(head, micro, javaHome, launcher);
+    return 1;
+}
+
+Flag InstallJvm::configureJava2(const char *head, const char *micro, const char *javaHome, const char *launcher)
+{
+    char version[JvmInstallPathCapacity];
+    textFormat(version, sizeof version, "%s.%s", head, micro);
+    addJvmToRegistry(JreEntry, JavaHomeValue, version, micro, javaHome, launcher);
+    return 1;
+}
+
+Flag InstallJvm::copyJreFilesToHome(const char *head, const char *javaHome, const char *launcher)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, JreEntry, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return 1;
+    char current[JvmInstallPathCapacity];
+    readRegistryText(key, "CurrentVersion", current, sizeof current);
+    RegCloseKey(key);
+    if (strcmp(current, head) != 0)
+        return 1; // only the JRE the registry names as current
+
+    // Without a Windows folder the names below would land in the root of
+    // the current drive; a launcher name with a path in it would leave the
+    // Windows folder.
+    if (!homeDirectory[0] || strpbrk(launcher, "\\/:")) {
+        traceMessage(TraceFilename, "no launcher copies into the Windows folder for", launcher);
+        return 1;
+    }
+
+    const char *counterpart = launcherCounterpart(head, launcher);
+    char bin[JvmInstallPathCapacity];
+    char systemFolder[JvmInstallPathCapacity];
+    if (!joinPath(bin, sizeof bin, javaHome, BinDir) ||
+        !joinPath(systemFolder, sizeof systemFolder, homeDirectory, SystemDir))
+        return 1;
+
+    struct Copy {
+        const char *sourceFolder;
+        const char *destinationFolder;
+        const char *name;
+    };
+    const Copy copies[] = {
+        {bin, homeDirectory, launcher},
+        {bin, homeDirectory, counterpart},
+        {bin, systemFolder, RuntimeLibraryFilename},
+    };
+    for (size_t i = 0; i < sizeof copies / sizeof copies[0]; i++) {
+        char source[JvmInstallPathCapacity];
+        char destination[JvmInstallPathCapacity];
+        if (joinPath(source, sizeof source, copies[i].sourceFolder, copies[i].name) &&
+            joinPath(destination, sizeof destination, copies[i].destinationFolder, copies[i].name))
+            copyJvmFile(source, destination);
+    }
+    return 1;
+}
+
+Flag InstallJvm::copyJvmFile(const char *source, const char *destination)
+{
+    if (!fileExists(source)) {
+        traceMessage(TraceFilename, "unable to copy file from", source);
+        traceMessage(TraceFilename, "                      to", destination);
+        return 0;
+    }
+    if (fileExists(destination))
+        return 1; // never replaced
+    return copyFile(source, destination);
+}

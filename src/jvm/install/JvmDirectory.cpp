@@ -1,0 +1,370 @@
+// Choosing and creating the folder that receives the packaged JVM: the
+// requested folder, else a default under the programs folder, else a "jvm"
+// tree on the programs folder's drive, under the Windows folder, in a
+// search-path folder, and last in the package's own folder. A folder that
+// already holds a JVM passing the version test is recognised and kept.
+#include "util/platform.h"
+
+#include "jvm/install/InstallJvm.h"
+#include "jvm/install/InstallPaths.h"
+#include "jvm/find/JvmOk.h"
+#include "jvm/find/JvmVersion.h"
+#include "util/fileutil.h"
+
+static const char TraceFilename[] = "jinstall.log";
+static const char ErrorsFilename[] = "errors.log";
+static const char ProgFilesDirVariable[] = "[$ProgFilesDir]";
+static const char WindowsDirVariable[] = "[$WinDir]";
+static const char AppDirVariable[] = "[$AppDir]";
+static const char VariableStart[] = "[$";
+static const char JreType[] = "JRE";
+static const char JdkType[] = "JDK";
+static const char PluginType[] = "Java Plug-in";
+static const char JavaSoftDir[] = "JavaSoft";
+static const char JvmDir[] = "jvm";
+
+enum { CurrentDirCapacity = 5000 };
+
+static Flag exists(const char *path)
+{
+    return _access(path, 0) == 0;
+}
+
+// A folder exists with that name; a drive such as C: stands for its root.
+static Flag folderExists(const char *path)
+{
+    if (strlen(path) == 2 && path[1] == ':') {
+        char root[4] = {path[0], ':', '\\', '\0'};
+        return isDir(root);
+    }
+    return isDir(path);
+}
+
+Flag InstallJvm::createJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                                    const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                                    const char *predefinedJvmInstallDir, char *targetDirectory, char *jvmPath)
+{
+    Flag result = _createJvmDirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
+                                      predefinedJvmInstallDir, targetDirectory, jvmPath);
+
+    // The whole search path, however long: every entry is tried, and an
+    // entry too long for a path is passed over rather than cut.
+    const char *searchPath = result ? NULL : getPathPtr();
+    char *entries = searchPath ? textDuplicate(searchPath) : NULL;
+    if (entries) {
+        char *entry = entries;
+        for (;;) {
+            char *end = strchr(entry, ';');
+            if (end)
+                *end = '\0';
+            if (strlen(entry) < JvmInstallPathCapacity) {
+                textCopy(targetDirectory, JvmInstallPathCapacity, entry);
+                result = createJvmSubdirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType,
+                                               jvmCommandName, targetDirectory, jvmPath);
+            }
+            if (result || !end)
+                break;
+            entry = end + 1;
+        }
+        free(entries);
+    }
+
+    if (!result) {
+        getCurrentDir(targetDirectory, CurrentDirCapacity);
+        deleteTempJvmDir(targetDirectory);
+        result = createJvmSubdirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
+                                       targetDirectory, jvmPath);
+        if (!result)
+            logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to create a new directory to install JVM");
+    }
+    traceMessage(TraceFilename, "createJvmDirectory ok", result);
+    return result;
+}
+
+Flag InstallJvm::_createJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                                     const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                                     const char *predefinedJvmInstallDir, char *targetDirectory, char *jvmPath)
+{
+    if (predefinedJvmInstallDir[0]) {
+        traceMessage(TraceFilename, "default install directory for JVM", predefinedJvmInstallDir);
+        char resolved[JvmInstallPathCapacity];
+        if (getNewInstallJvmTo(predefinedJvmInstallDir, resolved)) {
+            textCopy(targetDirectory, JvmInstallPathCapacity, resolved);
+            if (createPredeterminedJvmDirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmCommandName,
+                                                targetDirectory, jvmPath))
+                return 1;
+        }
+    }
+    Flag result = createWinJvmDirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType,
+                                        jvmCommandName, targetDirectory, jvmPath);
+    if (!result)
+        traceMessage(TraceFilename, "unable to create Windows JVM directory");
+    return result;
+}
+
+Flag InstallJvm::getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *resolvedDirectory)
+{
+    resolvedDirectory[0] = '\0';
+    char folder[JvmInstallPathCapacity];
+    Flag resolved = 0;
+    if (!textStartsWith(predefinedJvmInstallDir, VariableStart)) {
+        // a folder too long for the path buffer is not cut into another one
+        resolved = strlen(predefinedJvmInstallDir) < JvmInstallPathCapacity;
+        if (resolved)
+            textCopy(resolvedDirectory, JvmInstallPathCapacity, predefinedJvmInstallDir);
+    } else if (textStartsWith(predefinedJvmInstallDir, ProgFilesDirVariable)) {
+        if (!getProgramsDirectory(folder))
+            traceMessage(TraceFilename, "unable to get Programs File directory for JVM");
+        else
+            resolved = getVariableDir(ProgFilesDirVariable, folder, predefinedJvmInstallDir, resolvedDirectory);
+    } else if (textStartsWith(predefinedJvmInstallDir, WindowsDirVariable)) {
+        if (!getWindowsDirectory(folder))
+            traceMessage(TraceFilename, "unable to get Windows directory for JVM");
+        else
+            resolved = getVariableDir(WindowsDirVariable, folder, predefinedJvmInstallDir, resolvedDirectory);
+    } else if (textStartsWith(predefinedJvmInstallDir, AppDirVariable)) {
+        getCurrentDir(folder, CurrentDirCapacity);
+        resolved = joinPath(resolvedDirectory, JvmInstallPathCapacity, folder, JvmDir);
+    } else {
+        traceMessage(TraceFilename, "unknown variable used to install the JVM");
+    }
+
+    if (resolved) {
+        traceMessage(TraceFilename, "installing JVM in", resolvedDirectory);
+        return 1;
+    }
+    traceMessage(TraceFilename, "unable to install JVM in", resolvedDirectory);
+    return 0;
+}
+
+Flag InstallJvm::getVariableDir(const char *variable, const char *variableValue, const char *predefinedJvmInstallDir,
+                                char *resolvedDirectory)
+{
+    char pattern[64];
+    textFormat(pattern, sizeof pattern, "%s\\", variable);
+    if (!textStartsWith(predefinedJvmInstallDir, pattern)) {
+        traceMessage(TraceFilename, "invalid predefined directory for JVM", predefinedJvmInstallDir);
+        return 0;
+    }
+    if (strcmp(predefinedJvmInstallDir, pattern) == 0) {
+        traceMessage(TraceFilename, "invalid default jvm install directory", predefinedJvmInstallDir);
+        return 0;
+    }
+    traceMessage(TraceFilename, "predefinedJvmInstallDir != testDir", pattern);
+    const char *rest = predefinedJvmInstallDir + strlen(variable); // from the back slash on
+    if (strlen(variableValue) + strlen(rest) >= JvmInstallPathCapacity)
+        return 0; // a cut folder would be another folder
+    textCopy(resolvedDirectory, JvmInstallPathCapacity, variableValue);
+    textAppend(resolvedDirectory, JvmInstallPathCapacity, rest);
+    traceMessage(TraceFilename, "trying to install JVM into", resolvedDirectory);
+    return 1;
+}
+
+Flag InstallJvm::createPredeterminedJvmDirectory(const char *requiredVersion, const char *minVersion,
+                                                 const char *maxVersion, const char *jvmVersion,
+                                                 char *jvmCommandName, char *targetDirectory, char *jvmPath)
+{
+    traceMessage(TraceFilename, "creating predefined jvm dir", targetDirectory);
+
+    // every level of the folder, left to right, on a copy ending in a back slash
+    char levels[JvmInstallPathCapacity + 1];
+    textCopy(levels, sizeof levels, targetDirectory);
+    size_t length = strlen(levels);
+    if (length == 0 || levels[length - 1] != '\\')
+        textAppend(levels, sizeof levels, "\\");
+    char *last = NULL;
+    for (char *separator = strchr(levels, '\\'); separator; separator = strchr(separator + 1, '\\')) {
+        *separator = '\0';
+        if (levels[0] && !exists(levels) && !addDirectory(levels)) {
+            *separator = '\\';
+            return 0;
+        }
+        last = levels[0] ? separator : last;
+        *separator = '\\';
+    }
+    // the folder itself must be a folder: a file of that name cannot
+    // receive the JVM
+    if (last) {
+        *last = '\0';
+        if (!folderExists(levels)) {
+            traceMessage(TraceFilename, "unable to add directory", levels);
+            return 0;
+        }
+    }
+
+    JvmOk jvmOk;
+    jvmOk.setHwnd(hwndStatus);
+    existingJvmFound = jvmOk.jvmCorrectVersion(requiredVersion, minVersion, maxVersion, targetDirectory,
+                                               jvmCommandName, jvmPath);
+    return 1;
+}
+
+// A candidate of the Windows default that already exists: its JVM decides
+// whether it is kept.
+static Flag keepValidCandidate(InstallJvm *installer, const char *requiredVersion, const char *minVersion,
+                               const char *maxVersion, char *jvmCommandName, const char *candidate,
+                               char *targetDirectory, char *jvmPath)
+{
+    installer->traceMessage(TraceFilename, "found a possible directory", candidate);
+    Flag valid = installer->foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName, candidate, jvmPath);
+    installer->existingJvmFound = valid;
+    if (valid)
+        textCopy(targetDirectory, JvmInstallPathCapacity, candidate);
+    installer->traceMessage(TraceFilename, "directory ok", valid);
+    installer->traceMessage(TraceFilename, "discovered jvm", installer->existingJvmFound);
+    return valid;
+}
+
+Flag InstallJvm::createWinJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                                       const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                                       char *targetDirectory, char *jvmPath)
+{
+    char head[JvmVersionPartCapacity];
+    char micro[JvmVersionPartCapacity];
+    parseVersion(jvmVersion, head, micro);
+
+    char programs[JvmInstallPathCapacity];
+    char drive[JvmInstallPathCapacity];
+    drive[0] = '\0';
+    if (getProgramsDirectory(programs)) {
+        const char *colon = strchr(programs, ':');
+        if (colon)
+            textCopyN(drive, sizeof drive, programs, (size_t)(colon - programs) + 1);
+        textCopy(targetDirectory, JvmInstallPathCapacity, programs);
+
+        char name[JvmInstallPathCapacity];
+        bool javaSoftKind = strcmp(jvmType, JreType) == 0 || strcmp(jvmType, JdkType) == 0 ||
+                            strcmp(jvmType, PluginType) == 0;
+        bool made;
+        if (javaSoftKind) {
+            textFormat(name, sizeof name, "%s%s", jvmType, head);
+            made = addDirectory(targetDirectory, JavaSoftDir) && addDirectory(targetDirectory, name);
+        } else {
+            textFormat(name, sizeof name, "JVM%s", head);
+            made = addDirectory(targetDirectory, name);
+        }
+        if (!made) {
+            traceMessage(TraceFilename, "Unable to create: ", targetDirectory);
+            textFormat(name, sizeof name, "Java%s", head);
+            made = addDirectory(targetDirectory, name);
+        }
+
+        char candidate[JvmInstallPathCapacity];
+        textFormat(name, sizeof name, "%s.%s", head, micro);
+        if (made && joinPath(candidate, sizeof candidate, targetDirectory, name)) {
+            // first candidate: W\head.micro
+            if (!exists(candidate)) {
+                if (addDirectory(targetDirectory, jvmVersion))
+                    return 1;
+            } else if (keepValidCandidate(this, requiredVersion, minVersion, maxVersion, jvmCommandName, candidate,
+                                          targetDirectory, jvmPath)) {
+                return 1;
+            }
+            // second candidate: W\jvmVersion
+            if (joinPath(candidate, sizeof candidate, targetDirectory, jvmVersion)) {
+                if (!exists(candidate)) {
+                    textFormat(name, sizeof name, "Jvm%s", jvmVersion);
+                    if (addDirectory(targetDirectory, name))
+                        return 1;
+                } else if (keepValidCandidate(this, requiredVersion, minVersion, maxVersion, jvmCommandName,
+                                              candidate, targetDirectory, jvmPath)) {
+                    return 1;
+                }
+            }
+        }
+    }
+
+    // the "jvm" tree on the drive of the programs folder, else in the
+    // Windows folder
+    textCopy(targetDirectory, JvmInstallPathCapacity, drive);
+    if (createJvmSubdirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
+                              targetDirectory, jvmPath))
+        return 1;
+    textCopy(targetDirectory, JvmInstallPathCapacity, homeDirectory);
+    return createJvmSubdirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
+                                 targetDirectory, jvmPath);
+}
+
+Flag InstallJvm::createJvmSubdirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                                       const char *jvmVersion, const char *jvmType, char *jvmCommandName,
+                                       char *targetDirectory, char *jvmPath)
+{
+    // No folder (an empty search-path entry, a programs folder without a
+    // drive) means the current folder, named in full: the JVM's home goes
+    // into the registry and must not depend on the current folder.
+    if (!targetDirectory[0])
+        getCurrentDir(targetDirectory, CurrentDirCapacity);
+
+    char head[JvmVersionPartCapacity];
+    char micro[JvmVersionPartCapacity];
+    parseVersion(jvmVersion, head, micro);
+    char kind[JvmInstallPathCapacity];
+    textFormat(kind, sizeof kind, "%s%s", jvmType, head);
+    textLowerAscii(kind);
+
+    Flag made = addDirectory(targetDirectory, JvmDir) && addDirectory(targetDirectory, kind);
+    if (made) {
+        char candidate[JvmInstallPathCapacity];
+        if (!joinPath(candidate, sizeof candidate, targetDirectory, head) || !exists(candidate)) {
+            made = addDirectory(targetDirectory, head);
+        } else if (foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName, targetDirectory,
+                                 jvmPath)) {
+            existingJvmFound = 1;
+        } else if (!joinPath(candidate, sizeof candidate, targetDirectory, kind) || !exists(candidate)) {
+            made = addDirectory(targetDirectory, kind);
+        } else {
+            existingJvmFound = foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName,
+                                             targetDirectory, jvmPath);
+        }
+    }
+    if (!made) {
+        traceMessage(TraceFilename, "unable to create jvm subdirectory in", targetDirectory);
+        traceMessage(TraceFilename, "finished createJvmSubdirectory; ok", (Flag)0);
+        return 0;
+    }
+    traceMessage(TraceFilename, "created jvm subdirectory in", targetDirectory);
+    traceMessage(TraceFilename, "finished createJvmSubdirectory; ok", (Flag)1);
+    return 1;
+}
+
+Flag InstallJvm::foundValidJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
+                               char *jvmCommandName, const char *directory, char *jvmPath)
+{
+    JvmOk jvmOk;
+    jvmOk.setHwnd(hwndStatus);
+    Flag valid = jvmOk.jvmCorrectVersion(requiredVersion, minVersion, maxVersion, directory, jvmCommandName, jvmPath);
+    if (!valid)
+        traceMessage(TraceFilename, directory, " doesn't have correct version");
+    return valid;
+}
+
+Flag InstallJvm::addDirectory(char *directory, const char *name)
+{
+    char path[JvmInstallPathCapacity];
+    if (!joinPath(path, sizeof path, directory, name)) {
+        traceMessage(TraceFilename, "unable to add directory", name);
+        return 0;
+    }
+    _mkdir(path);
+    // an existing folder counts as made; a file of that name does not
+    if (!isDir(path)) {
+        traceMessage(TraceFilename, "unable to add directory", path);
+        return 0;
+    }
+    textCopy(directory, JvmInstallPathCapacity, path);
+    return 1;
+}
+
+Flag InstallJvm::addDirectory(const char *path)
+{
+    char directory[JvmInstallPathCapacity];
+    directory[0] = '\0';
+    return addDirectory(directory, path);
+}
+
+void InstallJvm::deleteTempJvmDir(const char *directory)
+{
+    char jvmFolder[JvmInstallPathCapacity];
+    if (joinPath(jvmFolder, sizeof jvmFolder, directory, JvmDir) && exists(jvmFolder))
+        delDirTree(jvmFolder);
+}

@@ -1,0 +1,35 @@
+// The Windows folders the JVM installation builds on: the Windows folder
+// and the programs folder, which is the Program Files folder up to Windows
+// XP and the shared Documents folder from Windows Vista on. Every result
+// buffer holds WinFolderCapacity bytes and is emptied first; every failure
+// is an answer of false with an empty buffer. The trace object (may be
+// null) receives the lines of the version check and of the Program Files
+// lookup.
+#ifndef TAVRIX_JVM_INSTALL_WINFOLDERS_H
+#define TAVRIX_JVM_INSTALL_WINFOLDERS_H
+
+#include "util/platform.h"
+
+#include "report/Trace.h"
+
+enum { WinFolderCapacity = 5001 };
+
+// The Windows NT family (the top bit of the platform's version word clear).
+Flag isWinNT();
+// Windows Vista or any later version (major version 6 or more).
+Flag isVistaOrWindows7(Trace *trace);
+// "SystemRoot", "PathName", "WinDir" of "...\Windows NT\CurrentVersion" and
+// "WinDir" of its "SETUP" key (NT family only), then "WinDir" of
+// "...\Windows\CurrentVersion\SETUP"; the first non-empty text wins.
+Flag getWindowsDirectory(char *buffer);
+// "ProgramFilesDir" of "...\Windows\CurrentVersion", else of
+// "...\Windows NT\CurrentVersion"; "C:\Program Files" only when neither key
+// opens and that folder exists.
+Flag getProgramFilesDirectory(char *buffer, Trace *trace);
+// The Documents folder shared by all users, else the user's own.
+Flag getDocumentsDirectory(char *buffer);
+// The Documents folder on Windows Vista and later, the Program Files folder
+// before; no fallback from one to the other.
+Flag getProgramsDirectory(char *buffer, Trace *trace);
+
+#endif

@@ -1,0 +1,407 @@
+// Choosing the packaged JVM's folder, in test folders: the programs folder
+// and the Windows folder are pointed at folders of the test through the
+// sandboxed registry, and fake JVMs stand in the candidate folders.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FakeJvm.h"
+#include "JvmInstallSupport.h"
+#include "TestSupport.h"
+#include "jvm/install/InstallJvm.h"
+
+static const char ShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+class JvmDirectory : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        writeFileText(folder->file("jinstall.log"), "");
+        writeFileText(folder->file("TestJvm.class"), "test class");
+        programs = folder->file("Programs");
+        windows = folder->file("Windows");
+        makeFolders(programs);
+        makeFolders(windows);
+        pointProgramsFolder(programs);
+        pointWindowsFolder(windows);
+        strcpy(installer.homeDirectory, windows.c_str());
+        target[0] = '\0';
+    }
+    Flag select()
+    {
+        return installer.createJvmDirectory(args.requiredVersion, args.minVersion, args.maxVersion, args.jvmVersion,
+                                            args.jvmType, args.jvmCommandName, args.predefinedJvmInstallDir, target,
+                                            args.jvmPath);
+    }
+    // a fake JVM of the given version in the folder
+    static void placeJvm(const std::string &home, const char *version = "1.4.2_05")
+    {
+        FakeJvm::createHome(home, {"java.exe", "javaw.exe"}, {{"version", version}});
+    }
+    // the programs folder and the user's documents folder cannot be had
+    void noProgramsFolder()
+    {
+        RegistrySandbox::setString(HKEY_LOCAL_MACHINE, ShellFolders, "Common Documents", folder->file("none1"));
+        RegistrySandbox::setString(HKEY_CURRENT_USER, ShellFolders, "Personal", folder->file("none2"));
+    }
+    int traced(const std::string &text) { return countLinesContaining(folder->file("jinstall.log"), text); }
+    // a new empty programs folder and an empty trace, for the next case
+    void nextCase(int index)
+    {
+        programs = folder->file("Programs" + std::to_string(index));
+        makeFolders(programs);
+        pointProgramsFolder(programs);
+        DeleteFileA(folder->file("jinstall.log").c_str());
+        writeFileText(folder->file("jinstall.log"), "");
+    }
+
+    std::string programs;
+    std::string windows;
+    JvmInstallArgs args;
+    InstallJvm installer;
+    char target[5001];
+};
+
+// The "jvm" tree made on the programs folder's drive (the drive fallback)
+// lives outside the test folders: only what a test made there is removed.
+class DriveJvmTree {
+public:
+    DriveJvmTree(const std::string &drive, const std::string &kind)
+        : jvm(drive + "\\jvm"), tree(drive + "\\jvm\\" + kind), hadJvm(isFolder(jvm)), hadTree(fileExists(tree))
+    {
+    }
+    ~DriveJvmTree()
+    {
+        if (!hadTree) {
+            removeTree(tree);
+            DeleteFileA(tree.c_str());
+        }
+        if (!hadJvm)
+            RemoveDirectoryA(jvm.c_str());
+    }
+    bool usable() const { return !hadTree; }
+    const std::string jvm;
+    const std::string tree;
+
+private:
+    bool hadJvm;
+    bool hadTree;
+};
+
+static std::string driveOf(const std::string &path)
+{
+    return path.substr(0, path.find(':') + 1);
+}
+
+TEST_F(JvmDirectory, WindowsDefaultIsNamedAfterTypeAndVersion)
+{
+    struct Case {
+        const char *type;
+        const char *version;
+        const char *folder; // below the programs folder
+    } cases[] = {
+        {"JRE", "1.4.2", "\\JavaSoft\\JRE1.4\\1.4.2"},
+        {"JDK", "1.4.2", "\\JavaSoft\\JDK1.4\\1.4.2"},
+        {"Java Plug-in", "1.3.1", "\\JavaSoft\\Java Plug-in1.3\\1.3.1"},
+        {"jre", "1.4.2", "\\JVM1.4\\1.4.2"}, // the kinds compare case-sensitively
+        {"IBM", "1.4.2", "\\JVM1.4\\1.4.2"},
+        {"JRE", "1.4", "\\JavaSoft\\JRE1.4\\1.4"},
+        {"JRE", "14", "\\JavaSoft\\JRE14\\14"},
+        {"JRE", "1.4.2.1", "\\JavaSoft\\JRE1.4.2\\1.4.2.1"},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        nextCase(index++);
+        strcpy(args.jvmType, c.type);
+        strcpy(args.jvmVersion, c.version);
+        ASSERT_TRUE(select()) << c.type << " " << c.version;
+        EXPECT_EQ(programs + c.folder, target);
+        EXPECT_TRUE(isFolder(target));
+        EXPECT_FALSE(installer.existingJvmFound);
+        EXPECT_EQ(1, traced("createJvmDirectory ok: true"));
+    }
+}
+
+TEST_F(JvmDirectory, ValidJvmInTheDefaultFolderIsKept)
+{
+    std::string existing = programs + "\\JavaSoft\\JRE1.4\\1.4.2";
+    placeJvm(existing);
+    ASSERT_TRUE(select());
+    EXPECT_EQ(existing, target);
+    EXPECT_TRUE(installer.existingJvmFound);
+    EXPECT_EQ(existing + "\\bin\\javaw.exe", std::string(args.jvmPath));
+    EXPECT_EQ(1, traced("found a possible directory " + existing));
+    EXPECT_EQ(1, traced("discovered jvm: true"));
+}
+
+TEST_F(JvmDirectory, ExistingFolderWithOneDotVersionIsReusedWithoutATest)
+{
+    strcpy(args.jvmVersion, "1.4");
+    std::string existing = programs + "\\JavaSoft\\JRE1.4\\1.4";
+    placeJvm(existing, "1.3.1");
+    ASSERT_TRUE(select());
+    EXPECT_EQ(existing, target);
+    EXPECT_FALSE(installer.existingJvmFound);
+    EXPECT_TRUE(FakeJvm::runs(existing).empty());
+}
+
+TEST_F(JvmDirectory, InvalidDefaultFolderFallsBackToTheDrive)
+{
+    // a version of its own keeps the tree on the drive apart from others
+    strcpy(args.requiredVersion, "9.7");
+    strcpy(args.jvmVersion, "9.7.3");
+    DriveJvmTree drive(driveOf(programs), "jre9.7");
+    if (!drive.usable())
+        GTEST_SKIP() << drive.tree << " exists already";
+    std::string existing = programs + "\\JavaSoft\\JRE9.7\\9.7.3";
+    placeJvm(existing, "1.3.1");
+
+    ASSERT_TRUE(select());
+    EXPECT_EQ(drive.tree + "\\9.7", target);
+    EXPECT_FALSE(installer.existingJvmFound);
+    // both candidates are the same folder and fail the test
+    EXPECT_EQ(2, (int)FakeJvm::runs(existing).size());
+    EXPECT_EQ(2, traced(existing + "  doesn't have correct version"));
+    // the invalid JVM stays where it was
+    EXPECT_TRUE(fileExists(existing + "\\bin\\javaw.exe"));
+}
+
+TEST_F(JvmDirectory, BlockedDriveFallsBackToTheWindowsFolder)
+{
+    strcpy(args.requiredVersion, "9.8");
+    strcpy(args.jvmVersion, "9.8.1");
+    DriveJvmTree drive(driveOf(programs), "jre9.8");
+    if (!drive.usable())
+        GTEST_SKIP() << drive.tree << " exists already";
+    makeFolders(drive.jvm);
+    writeFileText(drive.tree, "a file where the folder should be");
+    placeJvm(programs + "\\JavaSoft\\JRE9.8\\9.8.1", "1.3.1");
+
+    ASSERT_TRUE(select());
+    EXPECT_EQ(windows + "\\jvm\\jre9.8\\9.8", target);
+    EXPECT_EQ("a file where the folder should be", readFileText(drive.tree));
+}
+
+TEST_F(JvmDirectory, RequestedFolderIsMadeLevelByLevelAndUsedWhateverItHolds)
+{
+    std::string requested = folder->file("Apps\\Acme\\jre");
+    strcpy(args.predefinedJvmInstallDir, requested.c_str());
+    ASSERT_TRUE(select());
+    EXPECT_EQ(requested, target);
+    EXPECT_TRUE(isFolder(requested));
+    EXPECT_FALSE(installer.existingJvmFound);
+    EXPECT_EQ(1, traced("creating predefined jvm dir " + requested));
+
+    // a JVM failing the test is no reason to go elsewhere
+    placeJvm(requested, "1.3.1");
+    ASSERT_TRUE(select());
+    EXPECT_EQ(requested, target);
+    EXPECT_FALSE(installer.existingJvmFound);
+
+    // a valid one is kept
+    placeJvm(requested);
+    ASSERT_TRUE(select());
+    EXPECT_EQ(requested, target);
+    EXPECT_TRUE(installer.existingJvmFound);
+    EXPECT_FALSE(isFolder(programs + "\\JavaSoft"));
+}
+
+TEST_F(JvmDirectory, RequestedFolderEndingInABackSlashKeepsIt)
+{
+    std::string requested = folder->file("Apps\\jre\\");
+    strcpy(args.predefinedJvmInstallDir, requested.c_str());
+    ASSERT_TRUE(select());
+    EXPECT_EQ(requested, target);
+    EXPECT_TRUE(isFolder(folder->file("Apps\\jre")));
+}
+
+TEST_F(JvmDirectory, DirectoryVariablesAtTheStart)
+{
+    struct Case {
+        const char *requested;
+        std::string expected;
+    } cases[] = {
+        {"[$ProgFilesDir]\\Acme\\jre", folder->file("Programs0\\Acme\\jre")},
+        {"[$WinDir]\\Acme", windows + "\\Acme"},
+        {"[$AppDir]", folder->path() + "\\jvm"},
+        {"[$AppDir]\\ignored\\rest", folder->path() + "\\jvm"},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        nextCase(index++);
+        strcpy(args.predefinedJvmInstallDir, c.requested);
+        ASSERT_TRUE(select()) << c.requested;
+        EXPECT_EQ(c.expected, target) << c.requested;
+        EXPECT_TRUE(isFolder(c.expected));
+        EXPECT_EQ(1, traced("installing JVM in " + c.expected)) << c.requested;
+    }
+}
+
+TEST_F(JvmDirectory, UnusableRequestsFallBackToTheWindowsDefault)
+{
+    std::string aFile = folder->file("plain.txt");
+    writeFileText(aFile, "a file where a folder should be");
+    std::string drive = unusedDrive();
+    ASSERT_FALSE(drive.empty());
+    struct Case {
+        std::string requested;
+        std::string line; // traced on the way
+    } cases[] = {
+        {"[$ProgFilesDir]", "invalid predefined directory for JVM [$ProgFilesDir]"},
+        {"[$ProgFilesDir]Acme", "invalid predefined directory for JVM [$ProgFilesDir]Acme"},
+        {"[$ProgFilesDir]\\", "invalid default jvm install directory [$ProgFilesDir]\\"},
+        {"[$WinDir]", "invalid predefined directory for JVM [$WinDir]"},
+        {"[$Temp]\\x", "unknown variable used to install the JVM"},
+        {"[$appdir]\\x", "unknown variable used to install the JVM"},
+        {"[$", "unknown variable used to install the JVM"},
+        {std::string(6000, 'd'), "unable to install JVM in"},
+        {"C:\\" + std::string(5100, 'e'), "unable to install JVM in"},
+        {"[$ProgFilesDir]\\" + std::string(5000, 'f'), "unable to install JVM in"},
+        {drive + "\\Apps\\jre", "unable to add directory " + drive},
+        {aFile + "\\jre", "unable to add directory " + aFile + "\\jre"},
+        {aFile, "unable to add directory " + aFile},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        nextCase(index);
+        std::string expected = programs + "\\JavaSoft\\JRE1.4\\1.4.2";
+        strcpy(args.predefinedJvmInstallDir, c.requested.substr(0, sizeof args.predefinedJvmInstallDir - 1).c_str());
+        if (c.requested.size() >= sizeof args.predefinedJvmInstallDir) {
+            // longer than the control file could give: handed over as it is
+            Flag result = installer.createJvmDirectory(args.requiredVersion, args.minVersion, args.maxVersion,
+                                                       args.jvmVersion, args.jvmType, args.jvmCommandName,
+                                                       c.requested.c_str(), target, args.jvmPath);
+            ASSERT_TRUE(result) << index;
+        } else {
+            ASSERT_TRUE(select()) << index;
+        }
+        EXPECT_EQ(expected, target) << index;
+        EXPECT_EQ(1, traced(c.line)) << index << ": " << c.line;
+        EXPECT_EQ(1, traced("unable to install JVM in") + traced("unable to add directory")) << index;
+        index++;
+    }
+    EXPECT_EQ("a file where a folder should be", readFileText(aFile));
+}
+
+TEST_F(JvmDirectory, LongVersionGivesADefinedFolder)
+{
+    // longer than the control file gives: handed over as it is
+    std::string version = "1." + std::string(298, '4');
+    std::string head = version.substr(0, 99);
+    DriveJvmTree drive(driveOf(programs), "jre" + head);
+    if (!drive.usable())
+        GTEST_SKIP() << drive.tree << " exists already";
+    ASSERT_TRUE(installer.createJvmDirectory(args.requiredVersion, args.minVersion, args.maxVersion, version.c_str(),
+                                             args.jvmType, args.jvmCommandName, args.predefinedJvmInstallDir, target,
+                                             args.jvmPath));
+    // the version itself is too long for a folder name; its head, cut to
+    // the 99 characters of its buffer, names the drive's tree
+    EXPECT_EQ(drive.tree + "\\" + head, target);
+    EXPECT_TRUE(isFolder(target));
+}
+
+TEST_F(JvmDirectory, JvmTreeOfAFolder)
+{
+    std::string base = folder->file("base");
+    makeFolders(base);
+    std::string kind = base + "\\jvm\\jre1.4";
+
+    // a fresh tree ends in the head of the version
+    strcpy(target, base.c_str());
+    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
+                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
+                                                args.jvmPath));
+    EXPECT_EQ(kind + "\\1.4", target);
+    EXPECT_EQ(1, traced("created jvm subdirectory in " + kind + "\\1.4"));
+
+    // the head exists and the kind folder holds no valid JVM: a sibling
+    strcpy(target, base.c_str());
+    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
+                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
+                                                args.jvmPath));
+    EXPECT_EQ(kind + "\\jre1.4", target);
+
+    // both exist: the kind folder is tested twice and kept anyway
+    placeJvm(kind, "1.3.1");
+    strcpy(target, base.c_str());
+    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
+                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
+                                                args.jvmPath));
+    EXPECT_EQ(kind, target);
+    EXPECT_FALSE(installer.existingJvmFound);
+    EXPECT_EQ(2, (int)FakeJvm::runs(kind).size());
+
+    // a valid JVM in the kind folder is kept
+    placeJvm(kind);
+    strcpy(target, base.c_str());
+    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
+                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
+                                                args.jvmPath));
+    EXPECT_EQ(kind, target);
+    EXPECT_TRUE(installer.existingJvmFound);
+
+    // no folder given: the current folder, named in full
+    target[0] = '\0';
+    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
+                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
+                                                args.jvmPath));
+    EXPECT_EQ(folder->path() + "\\jvm\\jre1.4\\1.4", target);
+}
+
+TEST_F(JvmDirectory, SearchPathIsTriedWholeAfterTheWindowsFolders)
+{
+    noProgramsFolder();
+    std::string blocker = folder->file("blocker");
+    writeFileText(blocker, "file");
+    writeFileText(folder->file("jvm"), "file"); // blocks the current folder's tree
+    strcpy(installer.homeDirectory, blocker.c_str());
+    std::string entry = folder->file("onpath");
+    makeFolders(entry);
+
+    // entries that cannot take a tree, then one that can: 32,000 characters,
+    // near the 32,767 that an environment variable can hold at most (Wine
+    // garbles a longer value), far beyond the 5,000 of a path buffer
+    std::string path;
+    while (path.size() < 32000 - entry.size())
+        path += blocker + ";";
+    path += entry;
+    ScopedEnvironment environment("PATH", path);
+
+    ASSERT_GT(path.size(), 31000u);
+    ASSERT_TRUE(select());
+    EXPECT_EQ(entry + "\\jvm\\jre1.4\\1.4", target);
+    EXPECT_EQ("file", readFileText(folder->file("jvm")));
+}
+
+TEST_F(JvmDirectory, LastResortReplacesTheJvmFolderOfTheCurrentFolder)
+{
+    noProgramsFolder();
+    std::string blocker = folder->file("blocker");
+    writeFileText(blocker, "file");
+    strcpy(installer.homeDirectory, blocker.c_str());
+    ScopedEnvironment environment("PATH", blocker);
+    // an earlier run's JVM, and a file that blocks the tree beside it
+    placeJvm(folder->file("jvm\\old"));
+    writeFileText(folder->file("jvm\\jre1.4"), "file");
+
+    ASSERT_TRUE(select());
+    EXPECT_EQ(folder->path() + "\\jvm\\jre1.4\\1.4", target);
+    EXPECT_FALSE(fileExists(folder->file("jvm\\old")));
+    EXPECT_EQ("file", readFileText(blocker));
+}
+
+TEST_F(JvmDirectory, NoFolderAtAllIsAnError)
+{
+    noProgramsFolder();
+    std::string blocker = folder->file("blocker");
+    writeFileText(blocker, "file");
+    strcpy(installer.homeDirectory, blocker.c_str());
+    ScopedEnvironment environment("PATH", blocker + ";;" + blocker);
+    writeFileText(folder->file("jvm"), "not a folder"); // never removed: only a "jvm" folder is
+
+    EXPECT_FALSE(select());
+    EXPECT_EQ("not a folder", readFileText(folder->file("jvm")));
+    EXPECT_EQ(1, countLinesContaining(folder->file("errors.log"), "Unable to create a new directory to install JVM"));
+    EXPECT_EQ(1, traced("createJvmDirectory ok: false"));
+}

@@ -1,0 +1,262 @@
+// Installing the packaged JVM end to end: the fake self-extracting archive
+// unpacks a fake Java home into the chosen folder, the fake JVM passes the
+// test run, and the registry entries and Windows-folder files land in the
+// sandboxed registry and a test folder.
+#include <gtest/gtest.h>
+
+#include <direct.h>
+
+#include <string>
+
+#include "FakeJvm.h"
+#include "JvmInstallSupport.h"
+#include "TestSupport.h"
+#include "jvm/install/InstallJvm.h"
+
+static const std::string JavaSoft = "SOFTWARE\\JavaSoft";
+static const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
+
+static std::string value(const std::string &key, const std::string &name)
+{
+    std::string data;
+    if (!RegistrySandbox::readString(HKEY_LOCAL_MACHINE, key, name, &data))
+        return "(absent)";
+    return data;
+}
+
+static std::string lower(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    return text;
+}
+
+class InstallPackagedJvm : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        package = folder->path();
+        windows = folder->file("Windows");
+        makeFolders(windows + "\\system");
+        std::string programs = folder->file("Programs");
+        makeFolders(programs);
+        pointProgramsFolder(programs);
+        pointWindowsFolder(windows);
+        preparePackage(package);
+        strcpy(args.homeDirectory, windows.c_str());
+        strcpy(args.installJvmFrom, "packages/jvm-setup.exe");
+    }
+    // the package's files in its folder, which becomes the current folder
+    void preparePackage(const std::string &folderPath, const std::map<std::string, std::string> &archive = {})
+    {
+        package = folderPath;
+        makeFolders(package);
+        _chdir(package.c_str());
+        writeFileText(package + "\\jinstall.log", "");
+        writeFileText(package + "\\TestJvm.class", "test class");
+        writeFileText(package + "\\__temp.log", "left by the archive");
+        std::map<std::string, std::string> settings = {{"jvm.version", "1.4.2_05"}};
+        for (const auto &entry : archive)
+            settings[entry.first] = entry.second;
+        createFakeArchive(package, "jvm-setup.exe", settings);
+    }
+    Flag install()
+    {
+        return installer.installJvm(args.requiredVersion, args.minVersion, args.maxVersion, args.jvmVersion,
+                                    args.jvmType, args.jvmCommandName, args.installJvmFrom,
+                                    args.predefinedJvmInstallDir, args.jvmHomeDir, args.jvmPath, args.homeDirectory);
+    }
+    int traced(const std::string &text) { return countLinesContaining(package + "\\jinstall.log", text); }
+
+    std::string package;
+    std::string windows;
+    JvmInstallArgs args;
+    InstallJvm installer;
+};
+
+TEST_F(InstallPackagedJvm, FreshInstallUnpacksConfiguresAndTests)
+{
+    std::string target = folder->file("Apps\\Acme\\jre");
+    strcpy(args.predefinedJvmInstallDir, target.c_str());
+    ASSERT_TRUE(install());
+    EXPECT_TRUE(installer.jvmInstalled);
+    EXPECT_FALSE(installer.existingJvmFound);
+    EXPECT_EQ(target + "\\bin\\javaw.exe", std::string(args.jvmPath));
+    EXPECT_STREQ("javaw.exe", args.jvmCommandName);
+
+    // the archive ran once, with no arguments, inside the target folder
+    std::vector<FakeArchiveRun> runs = fakeArchiveRuns(package);
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(target, runs[0].cwd);
+    EXPECT_EQ(1, runs[0].argc);
+    // and the package folder is current again
+    EXPECT_EQ(package, currentFolder());
+    EXPECT_FALSE(fileExists(package + "\\__temp.log"));
+
+    EXPECT_EQ("1.4", value(Jre, "CurrentVersion"));
+    EXPECT_EQ(lower(target), value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ(lower(target), value(Jre + "\\1.4.2", "JavaHome"));
+    EXPECT_EQ(lower(target) + "\\bin\\client\\jvm.dll", value(Jre + "\\1.4.2", "RuntimeLib"));
+    EXPECT_TRUE(fileExists(windows + "\\javaw.exe"));
+    EXPECT_TRUE(fileExists(windows + "\\java.exe"));
+    EXPECT_TRUE(fileExists(windows + "\\system\\msvcrt.dll"));
+
+    EXPECT_EQ(1, traced("installing jvm in " + target));
+    EXPECT_EQ(1, traced("current directory changing dir to:  " + target));
+    EXPECT_EQ(1, traced("current directory after changing dir to:  " + package));
+    EXPECT_EQ(1, traced("issued command to expand: " + package + "\\jvm-setup.exe"));
+    EXPECT_EQ(1, traced("installJvm ok: true"));
+}
+
+TEST_F(InstallPackagedJvm, OldLauncherNameBecomesTheJava2One)
+{
+    strcpy(args.jvmCommandName, "jrew.exe");
+    strcpy(args.predefinedJvmInstallDir, folder->file("jre").c_str());
+    ASSERT_TRUE(install());
+    EXPECT_STREQ("java.exe", args.jvmCommandName);
+    EXPECT_EQ(folder->file("jre\\bin\\java.exe"), std::string(args.jvmPath));
+}
+
+TEST_F(InstallPackagedJvm, ValidJvmInTheChosenFolderIsReused)
+{
+    std::string target = folder->file("Apps\\jre");
+    FakeJvm::createHome(target, {"java.exe", "javaw.exe"}, {{"version", "1.4.2_07"}});
+    strcpy(args.predefinedJvmInstallDir, target.c_str());
+    ASSERT_TRUE(install());
+    EXPECT_FALSE(installer.jvmInstalled);
+    EXPECT_TRUE(installer.existingJvmFound);
+    EXPECT_TRUE(fakeArchiveRuns(package).empty());
+    EXPECT_EQ(0, traced("installing jvm in"));
+    EXPECT_EQ(1, traced("found existing jvm directory: true"));
+    EXPECT_EQ(target + "\\bin\\javaw.exe", std::string(args.jvmPath));
+    EXPECT_EQ(lower(target), value(Jre + "\\1.4", "JavaHome"));
+}
+
+TEST_F(InstallPackagedJvm, RelativeJvmHomeDirPointsIntoTheUnpackedTree)
+{
+    preparePackage(package, {{"home", "jre"}});
+    std::string target = folder->file("Apps\\jdk");
+    strcpy(args.predefinedJvmInstallDir, target.c_str());
+    strcpy(args.jvmHomeDir, "./jre");
+    ASSERT_TRUE(install());
+    EXPECT_EQ(target + "\\jre\\bin\\javaw.exe", std::string(args.jvmPath));
+    EXPECT_EQ(lower(target + "\\jre"), value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ(1, traced("final jvm install directory: " + target + "\\jre"));
+}
+
+TEST_F(InstallPackagedJvm, AbsoluteJvmHomeDirReplacesTheFolder)
+{
+    std::string elsewhere = folder->file("Elsewhere\\jre");
+    FakeJvm::createHome(elsewhere, {"javaw.exe"}, {{"version", "1.4.2_05"}});
+    std::string slashed = elsewhere;
+    for (char &c : slashed)
+        if (c == '\\')
+            c = '/';
+    strcpy(args.predefinedJvmInstallDir, folder->file("Apps\\unpacked").c_str());
+    strcpy(args.jvmHomeDir, slashed.c_str());
+    ASSERT_TRUE(install());
+    EXPECT_EQ(elsewhere + "\\bin\\javaw.exe", std::string(args.jvmPath));
+    EXPECT_EQ(lower(elsewhere), value(Jre + "\\1.4", "JavaHome"));
+}
+
+TEST_F(InstallPackagedJvm, AppDirInstallIsNotRegistered)
+{
+    strcpy(args.predefinedJvmInstallDir, "[$AppDir]");
+    ASSERT_TRUE(install());
+    EXPECT_TRUE(installer.jvmInstalled);
+    EXPECT_EQ(package + "\\jvm\\bin\\javaw.exe", std::string(args.jvmPath));
+    EXPECT_FALSE(RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, JavaSoft));
+    EXPECT_FALSE(fileExists(windows + "\\javaw.exe"));
+    EXPECT_EQ(0, traced("Windows registry"));
+}
+
+TEST_F(InstallPackagedJvm, ArchiveThatUnpacksNothingFails)
+{
+    preparePackage(package, {{"mode", "fail"}, {"exit", "0"}});
+    std::string target = folder->file("Apps\\jre");
+    strcpy(args.predefinedJvmInstallDir, target.c_str());
+    EXPECT_FALSE(install());
+    EXPECT_FALSE(installer.jvmInstalled);
+    EXPECT_EQ(1u, fakeArchiveRuns(package).size());
+    EXPECT_EQ(package, currentFolder());
+    EXPECT_FALSE(fileExists(package + "\\__temp.log"));
+    std::string errors = readFileText(package + "\\errors.log");
+    EXPECT_NE(std::string::npos, errors.find("Unable to find JVM executable"));
+    EXPECT_NE(std::string::npos, errors.find("Unable to configure JVM in " + target));
+    EXPECT_FALSE(RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, JavaSoft));
+    EXPECT_EQ(1, traced("installJvm ok: false"));
+}
+
+TEST_F(InstallPackagedJvm, MissingArchiveRunsNothing)
+{
+    DeleteFileA((package + "\\jvm-setup.exe").c_str());
+    strcpy(args.predefinedJvmInstallDir, folder->file("Apps\\jre").c_str());
+    EXPECT_FALSE(install());
+    EXPECT_EQ(package, currentFolder());
+    EXPECT_FALSE(fileExists(package + "\\__temp.log"));
+    EXPECT_EQ(1, traced("Compressed JVM does *not* exist:  " + package + "\\jvm-setup.exe"));
+    EXPECT_EQ(1, traced("installed jvm: false"));
+    EXPECT_EQ(1, traced("unable to expand " + package + "\\jvm-setup.exe"));
+    EXPECT_EQ(0, traced("current directory changing dir to"));
+}
+
+TEST_F(InstallPackagedJvm, UnpackedJvmFailingTheTestFails)
+{
+    preparePackage(package, {{"jvm.version", "1.3.1_02"}});
+    strcpy(args.predefinedJvmInstallDir, folder->file("Apps\\jre").c_str());
+    EXPECT_FALSE(install());
+    EXPECT_FALSE(installer.jvmInstalled);
+    EXPECT_EQ(1, traced("installCompressedJvm ok: true"));
+    EXPECT_EQ(1, traced("installJvm ok: false"));
+}
+
+TEST_F(InstallPackagedJvm, RegistryThatRefusesWritingStillGivesAConfiguredJvm)
+{
+    KeyLock product(HKEY_LOCAL_MACHINE, Jre, ReadOnlyKeySddl);
+    KeyLock version(HKEY_LOCAL_MACHINE, Jre + "\\1.4", ReadOnlyKeySddl);
+    strcpy(args.predefinedJvmInstallDir, folder->file("Apps\\jre").c_str());
+    ASSERT_TRUE(install());
+    EXPECT_TRUE(installer.jvmInstalled);
+    EXPECT_EQ(1, traced("Warning: Windows registry *not* configured properly"));
+    EXPECT_EQ("(absent)", value(Jre + "\\1.4", "JavaHome"));
+}
+
+TEST_F(InstallPackagedJvm, PackageFolderWithBlanks)
+{
+    preparePackage(folder->file("unpacked package"));
+    std::string target = folder->file("Apps\\jre");
+    strcpy(args.predefinedJvmInstallDir, target.c_str());
+    ASSERT_TRUE(install());
+    std::vector<FakeArchiveRun> runs = fakeArchiveRuns(package);
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(target, runs[0].cwd);
+    EXPECT_EQ(package, currentFolder());
+}
+
+TEST_F(InstallPackagedJvm, InstallerCommandNamesTheArchiveInThePackageFolder)
+{
+    char command[5001];
+    // "/" separators keep the last part only
+    ASSERT_TRUE(installer.getJvmInstallerCommand("any/where/jvm-setup.exe", command));
+    EXPECT_EQ(package + "\\jvm-setup.exe", std::string(command));
+    // back slashes are taken whole, relative to the package folder
+    EXPECT_FALSE(installer.getJvmInstallerCommand("packages\\jvm-setup.exe", command));
+    EXPECT_EQ(package + "\\packages\\jvm-setup.exe", std::string(command));
+    makeFolders(package + "\\packages");
+    CopyFileA((package + "\\jvm-setup.exe").c_str(), (package + "\\packages\\jvm-setup.exe").c_str(), FALSE);
+    EXPECT_TRUE(installer.getJvmInstallerCommand("packages\\jvm-setup.exe", command));
+
+    // a folder with blanks: the short form, or the full path in quotes
+    preparePackage(folder->file("with blank"));
+    ASSERT_TRUE(installer.getJvmInstallerCommand("jvm-setup.exe", command));
+    std::string text = command;
+    if (text.find(' ') == std::string::npos) {
+        char longForm[5001];
+        ASSERT_NE(0u, GetLongPathNameA(command, longForm, sizeof longForm));
+        EXPECT_EQ(package + "\\jvm-setup.exe", std::string(longForm));
+    } else {
+        EXPECT_EQ("\"" + package + "\\jvm-setup.exe\"", text);
+    }
+}
