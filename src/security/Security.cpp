@@ -67,13 +67,13 @@ Flag Security::getFilenames(const char *pathTemplate, const char *javaHome, cons
         // fails; "${user.home}.java.policy" goes straight into the user home
         if (base == TemplateJavaHome)
             return 1;
-        return joinPath(destination, SecurityPathCapacity, home, filename);
+        return joinSecurityPath(destination, SecurityPathCapacity, home, filename);
     case TemplateWithDirectory:
         if (!pathExists(filename))
             return 0;
         if (!addDirectories(home, directory))
             return 0;
-        return joinPath(destination, SecurityPathCapacity, directory, filename);
+        return joinSecurityPath(destination, SecurityPathCapacity, directory, filename);
     case TemplateUnresolved:
     default:
         return 0;

@@ -24,7 +24,7 @@ Flag Security::addCertificate(const char *keystoreTemplate, const char *javaHome
     char currentDir[SecurityPathCapacity];
     getCurrentDir(currentDir, sizeof currentDir);
     char source[SecurityPathCapacity];
-    if (!joinPath(source, sizeof source, currentDir, filename))
+    if (!joinSecurityPath(source, sizeof source, currentDir, filename))
         return 0;
     textCopy(filename, SecurityPathCapacity, source);
 
@@ -57,8 +57,8 @@ Flag Security::getIdentityIdFilename(const char *javaHome, char *path)
     path[0] = '\0';
     char properties[SecurityPathCapacity];
     char folder[SecurityPathCapacity];
-    if (!joinPath(folder, sizeof folder, javaHome, LibDir) || !joinPath(folder, sizeof folder, folder, SecurityDir) ||
-        !joinPath(properties, sizeof properties, folder, JavaSecurityFilename))
+    if (!joinSecurityPath(folder, sizeof folder, javaHome, LibDir) || !joinSecurityPath(folder, sizeof folder, folder, SecurityDir) ||
+        !joinSecurityPath(properties, sizeof properties, folder, JavaSecurityFilename))
         return 0;
     if (_access(properties, 0) != 0)
         return 0;
@@ -122,7 +122,7 @@ Flag Security::getAlternateDestination(const char *keystoreTemplate, const char 
         return 0;
 
     char alternate[SecurityPathCapacity];
-    if (!joinPath(alternate, sizeof alternate, relative, file))
+    if (!joinSecurityPath(alternate, sizeof alternate, relative, file))
         return 0;
     textCopy(destination, SecurityPathCapacity, alternate);
     return 1;

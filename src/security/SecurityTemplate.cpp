@@ -118,7 +118,7 @@ bool isSingleFolderName(const char *name)
     return strpbrk(name, "/\\:") == NULL;
 }
 
-bool joinPath(char *path, size_t capacity, const char *folder, const char *name)
+bool joinSecurityPath(char *path, size_t capacity, const char *folder, const char *name)
 {
     if (!folder)
         folder = "";

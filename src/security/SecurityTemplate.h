@@ -56,7 +56,7 @@ bool appendPathPart(char *path, size_t capacity, const char *part, size_t length
 
 // folder, a back slash and name, into path; false, with path empty, when
 // the result would not fit.
-bool joinPath(char *path, size_t capacity, const char *folder, const char *name);
+bool joinSecurityPath(char *path, size_t capacity, const char *folder, const char *name);
 
 // True when name can stand as one folder name under "profiles": not empty,
 // not "." or "..", and free of slashes, back slashes and colons, so it

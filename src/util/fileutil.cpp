@@ -6,6 +6,12 @@ const char DIR_END[] = "\\";
 
 enum { CurrentDirCapacity = 5000, EntryPathCapacity = 5001 };
 
+int copyChunkCount(long size)
+{
+    long wanted = size / CopyChunkRead + 1;
+    return wanted > CopyChunkLimit ? CopyChunkLimit : (int)wanted;
+}
+
 Flag copyStream(FILE *source, FILE *destination)
 {
     if (!source || !destination)
@@ -14,54 +20,48 @@ Flag copyStream(FILE *source, FILE *destination)
     if (fseek(source, 0, SEEK_END) != 0)
         return 0;
     long size = ftell(source);
-    fseek(source, 0, SEEK_SET);
-    if (size < 0)
+    if (size < 0 || fseek(source, 0, SEEK_SET) != 0)
         return 0;
 
-    long wanted = size / CopyChunkRead + 1;
-    int chunkCount = wanted > CopyChunkLimit ? CopyChunkLimit : (int)wanted;
+    int chunkCount = copyChunkCount(size);
     char *chunks[CopyChunkLimit];
     size_t filled[CopyChunkLimit];
     int allocated = 0;
     while (allocated < chunkCount) {
         chunks[allocated] = (char *)malloc(CopyChunkCapacity);
         if (!chunks[allocated])
-            break;
+            break; // fewer chunks, more rounds
         allocated++;
     }
     if (allocated == 0)
         return 0;
 
-    bool writeFailed = false;
-    bool readFailed = false;
-    while (!feof(source) && !writeFailed) {
+    // The bytes written are counted rather than read off the destination's
+    // position, so that an append, which starts at the old end, is judged
+    // by what it added.
+    long written = 0;
+    bool failed = false;
+    while (!feof(source) && !failed) {
         int used = 0;
         size_t total = 0;
-        for (; used < allocated; used++) {
+        while (used < allocated) {
             filled[used] = fread(chunks[used], 1, CopyChunkRead, source);
             total += filled[used];
-            if (feof(source) || ferror(source)) {
-                used++;
+            used++;
+            if (feof(source) || ferror(source))
                 break;
-            }
         }
-        for (int i = 0; i < used && filled[i] > 0; i++) {
-            if (fwrite(chunks[i], 1, filled[i], destination) < filled[i]) {
-                writeFailed = true;
-                break;
-            }
+        for (int i = 0; i < used && filled[i] > 0 && !failed; i++) {
+            if (fwrite(chunks[i], 1, filled[i], destination) < filled[i])
+                failed = true;
+            else
+                written += (long)filled[i];
         }
-        if (total == 0 && !feof(source)) {
-            readFailed = true;
-            break;
-        }
+        if (ferror(source) || (total == 0 && !feof(source)))
+            failed = true; // a read error
     }
 
-    Flag result = 0;
-    if (!writeFailed && !readFailed && feof(source)) {
-        fflush(destination);
-        result = ftell(destination) == size;
-    }
+    Flag result = !failed && feof(source) && fflush(destination) == 0 && written == size;
     for (int i = 0; i < allocated; i++)
         free(chunks[i]);
     return result;
@@ -83,29 +83,53 @@ static Flag isCopySource(const char *source)
     return (status.st_mode & _S_IFDIR) == 0;
 }
 
+// True when both names reach one and the same existing file (also through a
+// short name, another spelling or a link): opening the destination for
+// writing would then truncate the source, and appending would chase its own
+// end without finishing.
+static Flag isSameFile(const char *first, const char *second)
+{
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const char *names[2] = {first, second};
+    for (int i = 0; i < 2; i++) {
+        HANDLE file = CreateFileA(names[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+        if (file == INVALID_HANDLE_VALUE)
+            return 0;
+        BOOL known = GetFileInformationByHandle(file, &info[i]);
+        CloseHandle(file);
+        if (!known)
+            return 0;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 static Flag copyWithMode(const char *source, const char *destination, const char *mode)
 {
-    if (!isCopySource(source) || !destination)
-        return 0;
     FILE *in = fopen(source, "rb");
     FILE *out = fopen(destination, mode);
     Flag result = copyStream(in, out);
     if (in)
         fclose(in);
-    if (out)
-        fclose(out);
+    if (out && fclose(out) != 0)
+        result = 0;
     return result;
 }
 
 Flag appendFile(const char *source, const char *destination)
 {
+    if (!isCopySource(source) || !destination || isSameFile(source, destination))
+        return 0;
     return copyWithMode(source, destination, "ab");
 }
 
 Flag copyFile(const char *source, const char *destination)
 {
+    if (!isCopySource(source) || !destination || isSameFile(source, destination))
+        return 0;
     Flag result = copyWithMode(source, destination, "wb");
-    if (!result && isCopySource(source))
+    if (!result)
         remove(destination);
     return result;
 }
@@ -133,10 +157,10 @@ void getCurrentDir(char *buffer, int size)
         buffer[length - 1] = '\0';
 }
 
-// Deletes the contents of the current folder, which is `folder`. One pass of
-// the search: files are deleted as they are met and folders descended into,
-// so the walk is linear in the number of entries. It stops at the first
-// entry that cannot be deleted.
+// Deletes the contents of the current folder, which is `folder` (a full
+// path). One pass of the search: files are deleted as they are met and
+// folders descended into, so the walk is linear in the number of entries.
+// It stops at the first entry that cannot be deleted.
 static Flag deleteContents(const char *folder)
 {
     struct _finddata_t entry;
@@ -148,7 +172,10 @@ static Flag deleteContents(const char *folder)
         if (_stricmp(entry.name, ".") == 0 || _stricmp(entry.name, "..") == 0)
             continue;
         char fullName[EntryPathCapacity];
-        textFormat(fullName, sizeof fullName, "%s%s%s", folder, DIR_END, entry.name);
+        if (textFormat(fullName, sizeof fullName, "%s%s%s", folder, DIR_END, entry.name) >= sizeof fullName - 1) {
+            result = 0; // a name cut to fit could reach another entry
+            break;
+        }
         if (entry.attrib & _A_SUBDIR)
             result = delDirTree(fullName);
         else
@@ -162,14 +189,28 @@ Flag delDirTree(const char *folder)
 {
     if (!folder || !*folder)
         return 0;
+    // The folder as a full path: the entries are deleted through names built
+    // on it after it has become the current folder, where a relative name
+    // would point elsewhere.
+    char fullFolder[EntryPathCapacity];
+    if (!_fullpath(fullFolder, folder, sizeof fullFolder))
+        return 0;
+    size_t length = strlen(fullFolder);
+    if (length > 3 && fullFolder[length - 1] == '\\')
+        fullFolder[length - 1] = '\0';
+
+    // The current folder as the platform gives it: a drive root keeps its
+    // back slash, since "C:" alone would lead back to the folder being
+    // deleted rather than to the root. Without a way back nothing is touched.
     char previous[CurrentDirCapacity];
-    getCurrentDir(previous, sizeof previous);
-    if (_chdir(folder) != 0)
+    if (!_getcwd(previous, sizeof previous))
+        return 0;
+    if (_chdir(fullFolder) != 0)
         return 0; // nothing is deleted when the folder cannot be entered
 
-    Flag result = deleteContents(folder);
+    Flag result = deleteContents(fullFolder);
 
     _chdir(previous);
-    _rmdir(folder);
+    _rmdir(fullFolder);
     return result;
 }

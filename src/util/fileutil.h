@@ -15,23 +15,32 @@ enum {
     CopyChunkLimit = 20,         // chunks held at most
 };
 
-// Copies the rest of an open binary source into an open binary destination
-// in rounds of up to 20 chunks. True when the destination ends at the
-// source's size.
+// Chunks a copy of `size` bytes uses: size / 30000 + 1, at most 20.
+int copyChunkCount(long size);
+
+// Copies the whole of an open binary source (from its start) to an open
+// binary destination, in rounds of up to 20 chunks. True when the source was
+// read to its end and the destination received exactly its size in bytes.
+// Both streams stay open.
 Flag copyStream(FILE *source, FILE *destination);
 // True when path exists and is a folder.
 Flag isDir(const char *path);
-// Appends a file to another (created when absent).
+// Appends a file to another (created when absent). False without touching
+// anything when the source is missing, a folder or the destination itself.
 Flag appendFile(const char *source, const char *destination);
-// Copies a file; a failed copy leaves no destination behind.
+// Copies a file; a failed copy leaves no destination behind. False without
+// touching anything when the source is missing, a folder or the destination
+// itself.
 Flag copyFile(const char *source, const char *destination);
 // The search path ("path", "PATH" or "Path"), or null. Not to be changed.
 const char *getPathPtr();
-// The current folder without a trailing back slash; "." when it does not fit.
+// The current folder without a trailing back slash (a drive root comes back
+// as "C:"); "." when it does not fit.
 void getCurrentDir(char *buffer, int size);
-// Deletes everything inside the folder (absolute path), then the folder.
-// True when all contents went; stops at the first file that cannot be
-// deleted. The current folder is the same afterwards.
+// Deletes everything inside the folder, then the folder. True when all
+// contents went; stops at the first entry that cannot be deleted. Nothing is
+// deleted when the folder cannot be entered. The current folder is the same
+// afterwards.
 Flag delDirTree(const char *folder);
 
 #endif

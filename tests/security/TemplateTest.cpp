@@ -97,9 +97,9 @@ TEST(TemplateRules, PathPartsSkipEmptyOnesAndNeverOverrun)
     EXPECT_STREQ("ab\\cdef", path);
 
     char joined[6];
-    EXPECT_TRUE(joinPath(joined, sizeof joined, "C:", "ab"));
+    EXPECT_TRUE(joinSecurityPath(joined, sizeof joined, "C:", "ab"));
     EXPECT_STREQ("C:\\ab", joined);
-    EXPECT_FALSE(joinPath(joined, sizeof joined, "C:", "abc"));
+    EXPECT_FALSE(joinSecurityPath(joined, sizeof joined, "C:", "abc"));
     EXPECT_STREQ("", joined);
 }
 
