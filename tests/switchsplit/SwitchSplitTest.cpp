@@ -1,4 +1,10 @@
-#include "TestSupport.h"
+// Free of Windows: runs in the test build and natively under the sanitizers.
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "launcher/SwitchSplit.h"
 
