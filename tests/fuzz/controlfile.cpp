@@ -2,8 +2,8 @@
 // lines of at most 998 characters into the 1001-byte line buffer, each value
 // stored into its parameter's buffer of exactly its capacity, the JVM
 // switches cleaned of extra back slashes, then the defaults and the launcher
-// name; and the "configureWinRegistry" look-up of the JVM location record
-// over the same text.
+// name; and the "configureWinRegistry" look-ups of the JVM location record
+// and of the JVM configuration over the same text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include "control/ControlGrammar.h"
 #include "control/ControlValues.h"
+#include "jvm/install/InstallPaths.h"
 #include "util/text.h"
 
 static void checkRemoval(void *, const char *before, const char *after)
@@ -36,12 +37,16 @@ static bool hasUpperCase(const char *text)
 // them once per run; every input starts with them empty.
 static char *parameters[ControlKeyCount];
 static char *line;
+static char *settingLine;
+
+enum { SettingLineCapacity = 1001, SettingLineRead = 1000 };
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     for (int i = 0; i < ControlKeyCount; i++)
         parameters[i] = (char *)malloc(ControlCapacities[i]);
     line = (char *)malloc(ControlLineCapacity);
+    settingLine = (char *)malloc(SettingLineCapacity);
     return 0;
 }
 
@@ -95,6 +100,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (file)
         fclose(file);
     (void)configure;
+
+    // and as the JVM configuration reads it: pieces of up to 999 characters
+    file = openText(data, size);
+    while (file && fgets(settingLine, SettingLineRead, file)) {
+        char *newline = strchr(settingLine, '\n');
+        if (newline)
+            *newline = '\0';
+        Flag answer = 1;
+        if (configureRegistryLine(settingLine, &answer))
+            break;
+    }
+    if (file)
+        fclose(file);
 
     return 0;
 }
