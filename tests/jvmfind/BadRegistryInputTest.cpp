@@ -72,7 +72,7 @@ TEST_F(BadRegistryInputTest, TwoThousandVersionsAreAllListedAndTriedInOrder)
     EXPECT_TRUE(search(""));
     EXPECT_EQ(java + "\\bin\\java.exe", std::string(path));
     EXPECT_EQ(1, countLinesContaining("jinstall.log", "available versions: 2001"));
-    std::vector<std::string> tried = logTextsStartingWith("jinstall.log", "                 version ");
+    std::vector<std::string> tried = logLineTextsStartingWith("jinstall.log", "                 version ");
     ASSERT_EQ(2001u, tried.size());
     EXPECT_EQ("                 version 1.5.1999", tried.front());
     EXPECT_EQ("                 version 1.4.2", tried.back());
@@ -136,7 +136,7 @@ TEST_F(BadRegistryInputTest, AValueLongerThan5000CharactersCountsAsAbsent)
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, entry("1.4"), "MicroVersion", std::string(6000, '2'));
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, entry("1.4"), "Home", java);
     EXPECT_TRUE(search("1.4"));
-    std::vector<std::string> seen = logTextsStartingWith("jinstall.log", "found jvm version: ");
+    std::vector<std::string> seen = logLineTextsStartingWith("jinstall.log", "found jvm version: ");
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ("found jvm version: 1.4", seen.back());
 }
@@ -146,7 +146,7 @@ TEST_F(BadRegistryInputTest, AMicroVersionWithoutTerminatorEndsAtItsData)
     RegistrySandbox::setValue(HKEY_LOCAL_MACHINE, entry("1.4"), "MicroVersion", REG_SZ, "2xyz", 1);
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, entry("1.4"), "JavaHome", java);
     EXPECT_TRUE(search("1.4.2"));
-    std::vector<std::string> seen = logTextsStartingWith("jinstall.log", "found jvm version: ");
+    std::vector<std::string> seen = logLineTextsStartingWith("jinstall.log", "found jvm version: ");
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ("found jvm version: 1.4.2", seen.back());
 }

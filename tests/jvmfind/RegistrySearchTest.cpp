@@ -61,7 +61,7 @@ protected:
     std::vector<std::string> versionsTried()
     {
         std::vector<std::string> versions;
-        for (const std::string &text : logTextsStartingWith("jinstall.log", VersionTried))
+        for (const std::string &text : logLineTextsStartingWith("jinstall.log", VersionTried))
             versions.push_back(text.substr(strlen(VersionTried)));
         return versions;
     }
@@ -79,7 +79,7 @@ TEST_F(RegistrySearchTest, WithoutJavaSoftKeysNothingIsFound)
         NotFound, "JDK registry entry had correct jvm info: false",
         NotFound, "Java Plugin registry entry had correct jvm info: false",
     };
-    EXPECT_EQ(expected, logTexts("jinstall.log"));
+    EXPECT_EQ(expected, logLineTexts("jinstall.log"));
     EXPECT_FALSE(fileExists("errors.log"));
 }
 
@@ -158,7 +158,7 @@ TEST_F(RegistrySearchTest, TheJdkAndThePlugInKeysFollowAFailedJreKey)
     registerJvm(PluginEntry, "1.4.2", {{"JavaHome", plugin}});
     EXPECT_TRUE(search("1.4", "", "", "JDK"));
     EXPECT_EQ(plugin + "\\bin\\java.exe", std::string(path));
-    std::vector<std::string> keyResults = logTextsStartingWith("jinstall.log", "J");
+    std::vector<std::string> keyResults = logLineTextsStartingWith("jinstall.log", "J");
     std::vector<std::string> expected = {
         "Jvm isn't installed properly.",
         "JRE registry entry had correct jvm info: false",
@@ -175,7 +175,7 @@ TEST_F(RegistrySearchTest, TheJdkAndThePlugInKeysFollowAFailedJreKey)
 // "found jvm version:" line of the trace.
 std::string lastVersionChecked()
 {
-    std::vector<std::string> seen = logTextsStartingWith("jinstall.log", "found jvm version: ");
+    std::vector<std::string> seen = logLineTextsStartingWith("jinstall.log", "found jvm version: ");
     return seen.empty() ? "" : seen.back().substr(strlen("found jvm version: "));
 }
 
@@ -270,7 +270,7 @@ TEST_F(RegistrySearchTest, ALauncherThatIsNoProgramIsLoggedAndTheSearchGoesOn)
     registerJvm(JreEntry, "1.4.2", {{"JavaHome", good}});
     EXPECT_TRUE(search("1.4", "", "", "JRE"));
     EXPECT_EQ(good + "\\bin\\java.exe", std::string(path));
-    std::vector<std::string> logged = logTexts("errors.log");
+    std::vector<std::string> logged = logLineTexts("errors.log");
     ASSERT_EQ(1u, logged.size());
     EXPECT_EQ(0u, logged[0].find("Error running JVM: ")) << logged[0];
 }

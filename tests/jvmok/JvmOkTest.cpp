@@ -79,12 +79,12 @@ TEST_F(JvmOkTest, ReadsTheVersionLineTheTestClassWrote)
             << "settings " << ::testing::PrintToString(c.settings);
         EXPECT_EQ(1u, FakeJvm::runs(home).size());
         EXPECT_FALSE(fileExists("jvmGood.txt")) << "the results file goes after the check";
-        std::vector<std::string> seen = logTextsStartingWith("jinstall.log", "found jvm version:");
+        std::vector<std::string> seen = logLineTextsStartingWith("jinstall.log", "found jvm version:");
         if (c.versionSeen) {
             ASSERT_EQ(1u, seen.size());
             EXPECT_EQ(std::string("found jvm version: ") + c.versionSeen, seen[0]);
         }
-        std::vector<std::string> verdict = logTextsStartingWith("jinstall.log", "       version ok");
+        std::vector<std::string> verdict = logLineTextsStartingWith("jinstall.log", "       version ok");
         if (c.versionSeen)
             ASSERT_EQ(1u, verdict.size());
         FakeJvm::clearRuns(home);
@@ -98,7 +98,7 @@ TEST_F(JvmOkTest, ALongFirstLineIsReadUpTo998Characters)
     enableTrace();
     std::string java = createJava({{"testMode", "long"}, {"version", "1.4"}, {"testPad", "5"}});
     EXPECT_TRUE(jvmOk.testVersion("1.4", "", "", java.c_str()));
-    std::vector<std::string> seen = logTextsStartingWith("jinstall.log", "found jvm version:");
+    std::vector<std::string> seen = logLineTextsStartingWith("jinstall.log", "found jvm version:");
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ("found jvm version: 1.4" + std::string(995, '5'), seen[0]);
 }
@@ -156,8 +156,8 @@ TEST_F(JvmOkTest, AJvmThatWritesNoResultsIsRejectedWithTheDesignedLines)
         "Unable to verify version jvmGood.txt",
         "Jvm isn't installed properly.",
     };
-    EXPECT_EQ(expected, logTexts("jinstall.log"));
-    EXPECT_EQ(std::vector<std::string>{"Jvm isn't installed properly."}, logTexts("errors.log"));
+    EXPECT_EQ(expected, logLineTexts("jinstall.log"));
+    EXPECT_EQ(std::vector<std::string>{"Jvm isn't installed properly."}, logLineTexts("errors.log"));
 }
 
 TEST_F(JvmOkTest, AnAcceptedRunTracesItsSteps)
@@ -174,7 +174,7 @@ TEST_F(JvmOkTest, AnAcceptedRunTracesItsSteps)
         "version checked ok: true",
         "test jvm ok: true",
     };
-    EXPECT_EQ(expected, logTexts("jinstall.log"));
+    EXPECT_EQ(expected, logLineTexts("jinstall.log"));
     EXPECT_FALSE(fileExists("errors.log"));
 }
 
@@ -183,7 +183,7 @@ TEST_F(JvmOkTest, ARejectedVersionIsLogged)
     writeTestClass();
     std::string java = createJava({{"version", "1.3.1"}});
     EXPECT_FALSE(jvmOk.testVersion("1.4", "", "", java.c_str()));
-    EXPECT_EQ(std::vector<std::string>{"Jvm isn't installed properly."}, logTexts("errors.log"));
+    EXPECT_EQ(std::vector<std::string>{"Jvm isn't installed properly."}, logLineTexts("errors.log"));
 }
 
 TEST_F(JvmOkTest, ALauncherThatCannotStartGivesItsReason)
@@ -197,7 +197,7 @@ TEST_F(JvmOkTest, ALauncherThatCannotStartGivesItsReason)
 
     EXPECT_FALSE(jvmOk.testVersion("", "", "", notAProgram.c_str()));
     EXPECT_FALSE(fileExists("jvmGood.txt"));
-    std::vector<std::string> logged = logTexts("errors.log");
+    std::vector<std::string> logged = logLineTexts("errors.log");
     ASSERT_EQ(1u, logged.size());
     // Windows' runtime reports ENOEXEC for a file that is no program; Wine's
     // leaves ERROR_BAD_EXE_FORMAT unmapped and reports EINVAL.
@@ -210,7 +210,7 @@ TEST_F(JvmOkTest, ALauncherThatCannotStartGivesItsReason)
 
     remove("errors.log");
     EXPECT_FALSE(jvmOk.testVersion("", "", "", (home + "\\bin\\missing.exe").c_str()));
-    EXPECT_EQ(std::vector<std::string>{"Error running JVM: File or path is not found: false"}, logTexts("errors.log"));
+    EXPECT_EQ(std::vector<std::string>{"Error running JVM: File or path is not found: false"}, logLineTexts("errors.log"));
 }
 
 TEST_F(JvmOkTest, CheckVersionReadsOnlyTheFirstLine)
@@ -245,7 +245,7 @@ TEST_F(JvmOkTest, VerifyVersionTracesTheVersionAndTheVerdict)
         "found jvm version: 1.40", "       version ok: true",
         "found jvm version: 1.10", "       version ok: false",
     };
-    EXPECT_EQ(expected, logTexts("jinstall.log"));
+    EXPECT_EQ(expected, logLineTexts("jinstall.log"));
 
     char line[] = "java version \"1.4.2_05\"\r\n";
     EXPECT_TRUE(jvmOk.testLine(line, "1.4.2", "", ""));

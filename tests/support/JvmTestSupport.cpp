@@ -13,7 +13,7 @@ void enableTrace()
     writeFileText("jinstall.log", "");
 }
 
-std::vector<std::string> logTexts(const std::string &path)
+std::vector<std::string> logLineTexts(const std::string &path)
 {
     std::vector<std::string> texts;
     for (const std::string &line : splitLines(readFileText(path)))
@@ -21,10 +21,10 @@ std::vector<std::string> logTexts(const std::string &path)
     return texts;
 }
 
-std::vector<std::string> logTextsStartingWith(const std::string &path, const std::string &prefix)
+std::vector<std::string> logLineTextsStartingWith(const std::string &path, const std::string &prefix)
 {
     std::vector<std::string> texts;
-    for (const std::string &text : logTexts(path))
+    for (const std::string &text : logLineTexts(path))
         if (text.compare(0, prefix.size(), prefix) == 0)
             texts.push_back(text);
     return texts;

@@ -13,9 +13,9 @@ void writeTestClass();
 void enableTrace();
 // The texts of the lines of a log or trace file, each without the
 // 24-character time stamp and the blank after it.
-std::vector<std::string> logTexts(const std::string &path);
+std::vector<std::string> logLineTexts(const std::string &path);
 // Those texts that begin with the prefix, in file order.
-std::vector<std::string> logTextsStartingWith(const std::string &path, const std::string &prefix);
+std::vector<std::string> logLineTextsStartingWith(const std::string &path, const std::string &prefix);
 // Total number of fake JVM runs recorded in the given homes.
 size_t totalRuns(const std::vector<std::string> &homes);
 
