@@ -220,7 +220,9 @@ void Install::cleanUpJvmDir()
         }
         if (!resolveFolder(homeDirectory, windowsFolder, sizeof windowsFolder))
             textCopy(windowsFolder, sizeof windowsFolder, homeDirectory);
-        getCurrentDir(unpackFolder, sizeof unpackFolder);
+        // the long form, so a folder above it is recognised whatever the spelling
+        if (!resolveFolder(".", unpackFolder, sizeof unpackFolder))
+            getCurrentDir(unpackFolder, sizeof unpackFolder);
         verdict = judgeTempJvmDir(full, windowsFolder, unpackFolder);
         if (verdict == TempJvmDirRemovable && homeDirectory[0] && isSameOnDisk(full, homeDirectory))
             verdict = TempJvmDirWindowsFolder;

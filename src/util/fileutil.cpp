@@ -23,18 +23,17 @@ Flag copyStream(FILE *source, FILE *destination)
     if (size < 0 || fseek(source, 0, SEEK_SET) != 0)
         return 0;
 
+    // The chunks of one round lie side by side in one block, so that a
+    // round is one read and one write: chunk-sized calls cost the platform
+    // more than twice the time of the copy itself. When memory is short the
+    // block holds fewer chunks; without room for one the copy fails.
     int chunkCount = copyChunkCount(size);
-    char *chunks[CopyChunkLimit];
-    size_t filled[CopyChunkLimit];
-    int allocated = 0;
-    while (allocated < chunkCount) {
-        chunks[allocated] = (char *)malloc(CopyChunkCapacity);
-        if (!chunks[allocated])
-            break; // fewer chunks, more rounds
-        allocated++;
-    }
-    if (allocated == 0)
+    char *chunks = NULL;
+    while (chunkCount > 0 && !(chunks = (char *)malloc((size_t)chunkCount * CopyChunkRead)))
+        chunkCount--;
+    if (!chunks)
         return 0;
+    size_t roundBytes = (size_t)chunkCount * CopyChunkRead;
 
     // The bytes written are counted rather than read off the destination's
     // position, so that an append, which starts at the old end, is judged
@@ -42,28 +41,19 @@ Flag copyStream(FILE *source, FILE *destination)
     long written = 0;
     bool failed = false;
     while (!feof(source) && !failed) {
-        int used = 0;
-        size_t total = 0;
-        while (used < allocated) {
-            filled[used] = fread(chunks[used], 1, CopyChunkRead, source);
-            total += filled[used];
-            used++;
-            if (feof(source) || ferror(source))
-                break;
-        }
-        for (int i = 0; i < used && filled[i] > 0 && !failed; i++) {
-            if (fwrite(chunks[i], 1, filled[i], destination) < filled[i])
+        size_t filled = fread(chunks, 1, roundBytes, source);
+        if (filled > 0) {
+            if (fwrite(chunks, 1, filled, destination) < filled)
                 failed = true;
             else
-                written += (long)filled[i];
+                written += (long)filled;
         }
-        if (ferror(source) || (total == 0 && !feof(source)))
+        if (ferror(source) || (filled == 0 && !feof(source)))
             failed = true; // a read error
     }
 
     Flag result = !failed && feof(source) && fflush(destination) == 0 && written == size;
-    for (int i = 0; i < allocated; i++)
-        free(chunks[i]);
+    free(chunks);
     return result;
 }
 
@@ -105,33 +95,39 @@ static Flag isSameFile(const char *first, const char *second)
            info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
-static Flag copyWithMode(const char *source, const char *destination, const char *mode)
+// A source that cannot be opened (held open by another program, say) leaves
+// the destination untouched, as a missing one does; only a copy that has
+// begun and failed takes its destination away.
+static Flag copyWithMode(const char *source, const char *destination, const char *mode, Flag removeOnFailure)
 {
+    if (!isCopySource(source) || !destination || isSameFile(source, destination))
+        return 0;
     FILE *in = fopen(source, "rb");
+    if (!in)
+        return 0;
     FILE *out = fopen(destination, mode);
+    // The chunks are the buffers: the runtime's own would only split every
+    // round into more, smaller reads and writes.
+    setvbuf(in, NULL, _IONBF, 0);
+    if (out)
+        setvbuf(out, NULL, _IONBF, 0);
     Flag result = copyStream(in, out);
-    if (in)
-        fclose(in);
+    fclose(in);
     if (out && fclose(out) != 0)
         result = 0;
+    if (!result && removeOnFailure)
+        remove(destination);
     return result;
 }
 
 Flag appendFile(const char *source, const char *destination)
 {
-    if (!isCopySource(source) || !destination || isSameFile(source, destination))
-        return 0;
-    return copyWithMode(source, destination, "ab");
+    return copyWithMode(source, destination, "ab", 0);
 }
 
 Flag copyFile(const char *source, const char *destination)
 {
-    if (!isCopySource(source) || !destination || isSameFile(source, destination))
-        return 0;
-    Flag result = copyWithMode(source, destination, "wb");
-    if (!result)
-        remove(destination);
-    return result;
+    return copyWithMode(source, destination, "wb", 1);
 }
 
 const char *getPathPtr()

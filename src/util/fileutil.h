@@ -10,16 +10,16 @@
 extern const char DIR_END[]; // "\\"
 
 enum {
-    CopyChunkCapacity = 30001,   // one chunk buffer
-    CopyChunkRead = 30000,       // bytes read into a chunk at most
-    CopyChunkLimit = 20,         // chunks held at most
+    CopyChunkRead = 30000, // bytes of one chunk
+    CopyChunkLimit = 20,   // chunks held at most: 600,000 bytes
 };
 
 // Chunks a copy of `size` bytes uses: size / 30000 + 1, at most 20.
 int copyChunkCount(long size);
 
 // Copies the whole of an open binary source (from its start) to an open
-// binary destination, in rounds of up to 20 chunks. True when the source was
+// binary destination, in rounds of up to 20 chunks of 30000 bytes held in
+// one block (one read and one write per round). True when the source was
 // read to its end and the destination received exactly its size in bytes.
 // Both streams stay open.
 Flag copyStream(FILE *source, FILE *destination);

@@ -283,7 +283,9 @@ TEST_F(CleanUpTest, RecordNeverRemovesWindowsFolderUnpackFolderOrARoot)
     ASSERT_TRUE(fileExists(std::string(1, letter) + ":\\keep.txt"));
 
     std::string parent = folder->path().substr(0, folder->path().find_last_of('\\'));
-    const std::string named[] = {windowsFolder, windowsFolder + "\\", ".", folder->path(), parent,
+    char shortUnpack[MAX_PATH * 4] = "";
+    GetShortPathNameA(folder->path().c_str(), shortUnpack, sizeof shortUnpack);
+    const std::string named[] = {windowsFolder, windowsFolder + "\\", ".", folder->path(), parent, shortUnpack,
                                  folder->path() + "\\sub\\..", root, std::string(1, letter) + ":",
                                  std::string(1, letter) + ":/x/..", "/", "\\\\", ""};
     for (const std::string &name : named) {
@@ -303,6 +305,22 @@ TEST_F(CleanUpTest, RecordNeverRemovesWindowsFolderUnpackFolderOrARoot)
         EXPECT_TRUE(fileExists(scratch + "\\keep.txt"));
         EXPECT_EQ(1, countLinesContaining("jinstall.log", "temporary JVM folder not removed"));
     }
+
+    // the process entered the unpack folder by its short name; the record
+    // names the folder above it in full
+    ASSERT_EQ(0, _chdir(shortUnpack));
+    std::string slashedParent = parent;
+    for (char &ch : slashedParent)
+        if (ch == '\\')
+            ch = '/';
+    writeFileText("native.properties", "nativeJvmHomeDir=" + slashedParent + "\nnativeJvmInstalledInTemp=true\n"
+                                       "configureWinRegistry=no\n");
+    startTrace();
+    install->cleanUpJvmDir();
+    EXPECT_EQ(1, countLinesContaining("jinstall.log", "temporary JVM folder not removed (the unpack folder"));
+    _chdir(folder->path().c_str());
+    EXPECT_TRUE(fileExists("errors.log"));
+    EXPECT_TRUE(fileExists(parentMarker));
 }
 
 TEST_F(CleanUpTest, UndeletableJvmFolderIsTraced)
