@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             readNativeRecordLine(&record, line);
     }
     fclose(file);
-    if (strlen(record.jvmHomeDir) >= sizeof record.jvmHomeDir || strlen(record.tempJvmDir) >= sizeof record.tempJvmDir)
+    if (strlen(record.jvmHomeDir) >= sizeof record.jvmHomeDir || strlen(record.tempJvmDir) >= sizeof record.tempJvmDir ||
+        strlen(record.installedInTemp) >= sizeof record.installedInTemp)
         __builtin_trap();
     const char *folder = tempJvmFolder(&record);
     TempJvmDirVerdict verdict = judgeTempJvmDir(folder, "C:\\windows", "C:\\Temp\\pkg");

@@ -7,6 +7,53 @@ static const char DirEnd = '\\';
 static const char BinSuffix[] = "\\bin";
 static const char JvmHomeDirRelative[] = "./";
 static const char ConfigureRegistryField[] = "configureWinRegistry";
+static const char ProgFilesDirVariable[] = "[$ProgFilesDir]";
+static const char WindowsDirVariable[] = "[$WinDir]";
+static const char AppDirVariable[] = "[$AppDir]";
+static const char VariableStart[] = "[$";
+
+InstallDirVariable installDirVariable(const char *predefinedJvmInstallDir)
+{
+    if (!predefinedJvmInstallDir || !textStartsWith(predefinedJvmInstallDir, VariableStart))
+        return InstallDirNoVariable;
+    if (textStartsWith(predefinedJvmInstallDir, ProgFilesDirVariable))
+        return InstallDirProgramFiles;
+    if (textStartsWith(predefinedJvmInstallDir, WindowsDirVariable))
+        return InstallDirWindows;
+    if (textStartsWith(predefinedJvmInstallDir, AppDirVariable))
+        return InstallDirApp;
+    return InstallDirUnknownVariable;
+}
+
+const char *installDirVariableText(InstallDirVariable variable)
+{
+    switch (variable) {
+    case InstallDirProgramFiles:
+        return ProgFilesDirVariable;
+    case InstallDirWindows:
+        return WindowsDirVariable;
+    case InstallDirApp:
+        return AppDirVariable;
+    default:
+        return "";
+    }
+}
+
+VariableDirResult resolveVariableDir(const char *variable, const char *value, const char *predefinedJvmInstallDir,
+                                     char *resolved, size_t capacity)
+{
+    size_t variableLength = strlen(variable);
+    if (!textStartsWith(predefinedJvmInstallDir, variable) || predefinedJvmInstallDir[variableLength] != DirEnd)
+        return VariableDirNoSeparator;
+    const char *rest = predefinedJvmInstallDir + variableLength; // from the back slash on
+    if (rest[1] == '\0')
+        return VariableDirNothingAfter;
+    if (strlen(value) + strlen(rest) >= capacity)
+        return VariableDirTooLong;
+    textCopy(resolved, capacity, value);
+    textAppend(resolved, capacity, rest);
+    return VariableDirResolved;
+}
 
 Flag joinPath(char *out, size_t capacity, const char *folder, const char *name)
 {

@@ -13,10 +13,6 @@
 
 static const char TraceFilename[] = "jinstall.log";
 static const char ErrorsFilename[] = "errors.log";
-static const char ProgFilesDirVariable[] = "[$ProgFilesDir]";
-static const char WindowsDirVariable[] = "[$WinDir]";
-static const char AppDirVariable[] = "[$AppDir]";
-static const char VariableStart[] = "[$";
 static const char JreType[] = "JRE";
 static const char JdkType[] = "JDK";
 static const char PluginType[] = "Java Plug-in";
@@ -102,26 +98,35 @@ Flag InstallJvm::getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *r
     resolvedDirectory[0] = '\0';
     char folder[JvmInstallPathCapacity];
     Flag resolved = 0;
-    if (!textStartsWith(predefinedJvmInstallDir, VariableStart)) {
+    InstallDirVariable variable = installDirVariable(predefinedJvmInstallDir);
+    switch (variable) {
+    case InstallDirNoVariable:
         // a folder too long for the path buffer is not cut into another one
         resolved = strlen(predefinedJvmInstallDir) < JvmInstallPathCapacity;
         if (resolved)
             textCopy(resolvedDirectory, JvmInstallPathCapacity, predefinedJvmInstallDir);
-    } else if (textStartsWith(predefinedJvmInstallDir, ProgFilesDirVariable)) {
+        break;
+    case InstallDirProgramFiles:
         if (!getProgramsDirectory(folder))
             traceMessage(TraceFilename, "unable to get Programs File directory for JVM");
         else
-            resolved = getVariableDir(ProgFilesDirVariable, folder, predefinedJvmInstallDir, resolvedDirectory);
-    } else if (textStartsWith(predefinedJvmInstallDir, WindowsDirVariable)) {
+            resolved = getVariableDir(installDirVariableText(variable), folder, predefinedJvmInstallDir,
+                                      resolvedDirectory);
+        break;
+    case InstallDirWindows:
         if (!getWindowsDirectory(folder))
             traceMessage(TraceFilename, "unable to get Windows directory for JVM");
         else
-            resolved = getVariableDir(WindowsDirVariable, folder, predefinedJvmInstallDir, resolvedDirectory);
-    } else if (textStartsWith(predefinedJvmInstallDir, AppDirVariable)) {
+            resolved = getVariableDir(installDirVariableText(variable), folder, predefinedJvmInstallDir,
+                                      resolvedDirectory);
+        break;
+    case InstallDirApp:
         getCurrentDir(folder, CurrentDirCapacity);
         resolved = joinPath(resolvedDirectory, JvmInstallPathCapacity, folder, JvmDir);
-    } else {
+        break;
+    default:
         traceMessage(TraceFilename, "unknown variable used to install the JVM");
+        break;
     }
 
     if (resolved) {
@@ -135,22 +140,21 @@ Flag InstallJvm::getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *r
 Flag InstallJvm::getVariableDir(const char *variable, const char *variableValue, const char *predefinedJvmInstallDir,
                                 char *resolvedDirectory)
 {
-    char pattern[64];
-    textFormat(pattern, sizeof pattern, "%s\\", variable);
-    if (!textStartsWith(predefinedJvmInstallDir, pattern)) {
+    VariableDirResult result = resolveVariableDir(variable, variableValue, predefinedJvmInstallDir, resolvedDirectory,
+                                                  JvmInstallPathCapacity);
+    if (result == VariableDirNoSeparator) {
         traceMessage(TraceFilename, "invalid predefined directory for JVM", predefinedJvmInstallDir);
         return 0;
     }
-    if (strcmp(predefinedJvmInstallDir, pattern) == 0) {
+    if (result == VariableDirNothingAfter) {
         traceMessage(TraceFilename, "invalid default jvm install directory", predefinedJvmInstallDir);
         return 0;
     }
+    char pattern[64];
+    textFormat(pattern, sizeof pattern, "%s\\", variable);
     traceMessage(TraceFilename, "predefinedJvmInstallDir != testDir", pattern);
-    const char *rest = predefinedJvmInstallDir + strlen(variable); // from the back slash on
-    if (strlen(variableValue) + strlen(rest) >= JvmInstallPathCapacity)
+    if (result != VariableDirResolved)
         return 0; // a cut folder would be another folder
-    textCopy(resolvedDirectory, JvmInstallPathCapacity, variableValue);
-    textAppend(resolvedDirectory, JvmInstallPathCapacity, rest);
     traceMessage(TraceFilename, "trying to install JVM into", resolvedDirectory);
     return 1;
 }
