@@ -68,10 +68,12 @@ int controlKeyOfLine(const char *line, const char **value)
     return -1;
 }
 
-bool readControlLine(FILE *file, char *line)
+bool readControlLine(FILE *file, char *line, int charactersPerRead)
 {
     line[0] = '\0';
-    if (!file || !fgets(line, ControlLineRead + 1, file))
+    if (charactersPerRead < 1 || charactersPerRead > ControlLineCapacity - 1)
+        charactersPerRead = ControlLineRead;
+    if (!file || !fgets(line, charactersPerRead + 1, file))
         return false;
     char *feed = strchr(line, '\n');
     if (feed)

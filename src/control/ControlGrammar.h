@@ -53,10 +53,11 @@ const char *controlLineValue(const char *line, const char *key);
 int controlKeyOfLine(const char *line, const char **value);
 
 // One "line" of a control or record file into line (ControlLineCapacity
-// bytes): at most ControlLineRead characters, cut at the first line feed. A
+// bytes): at most charactersPerRead characters (ControlLineRead unless said,
+// never more than ControlLineCapacity - 1), cut at the first line feed. A
 // longer line arrives in pieces, each handled as a line of its own. False at
 // the end of the file.
-bool readControlLine(FILE *file, char *line);
+bool readControlLine(FILE *file, char *line, int charactersPerRead = ControlLineRead);
 
 // The answer of a "configureWinRegistry" value: true for "true" or "yes" in
 // any letter case, false for anything else.

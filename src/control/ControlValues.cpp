@@ -50,6 +50,18 @@ void unescapeInstallDir(char *text)
     text[out] = '\0';
 }
 
+int storeControlLine(const char *line, char *const parameters[ControlKeyCount])
+{
+    const char *value = NULL;
+    int key = controlKeyOfLine(line, &value);
+    if (key < 0)
+        return -1; // blank, comment, indented or unknown
+    textCopy(parameters[key], ControlCapacities[key], value);
+    if (key == ControlPredefinedJvmInstallDir)
+        unescapeInstallDir(parameters[key]);
+    return key;
+}
+
 void removeExtraBackSlashesFrom(char *text, BackSlashRemoved removed, void *context)
 {
     if (!text)

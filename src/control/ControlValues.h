@@ -8,6 +8,8 @@
 
 #include "util/text.h"
 
+#include "control/ControlGrammar.h"
+
 enum { LauncherScratchCapacity = 5001 };
 
 // False for the nine characters a Windows file name cannot hold
@@ -17,6 +19,12 @@ bool isFilenameChar(char c);
 // The folder of "predefinedJvmInstallDir", in place: a slash becomes a back
 // slash, a back slash before a colon goes, a doubled back slash becomes one.
 void unescapeInstallDir(char *text);
+
+// Stores the value that line assigns into its parameter (parameters: the
+// control parameters 1 to 18, each of its capacity in ControlCapacities),
+// cut to capacity minus one; the JVM install folder is unescaped at once.
+// Returns the parameter (0 to 17), or -1 for a line that assigns none.
+int storeControlLine(const char *line, char *const parameters[ControlKeyCount]);
 
 // Called for each back slash removed, with the text before and after.
 typedef void (*BackSlashRemoved)(void *context, const char *before, const char *after);

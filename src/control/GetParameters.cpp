@@ -105,15 +105,9 @@ Flag GetParameters::parseParameters(char *requiredVersion, char *minVersion, cha
 
     char line[ControlLineCapacity];
     while (readControlLine(file, line)) {
-        const char *value = NULL;
-        int key = controlKeyOfLine(line, &value);
-        if (key < 0)
-            continue; // blank, comment, indented or unknown
-        textCopy(parameters[key], ControlCapacities[key], value);
+        int key = storeControlLine(line, parameters);
         if (key == ControlJvmExtraSwitches && parameters[key][0])
             removeExtraBackSlashes(parameters[key]);
-        else if (key == ControlPredefinedJvmInstallDir)
-            unescapeInstallDir(parameters[key]);
     }
     fclose(file);
 

@@ -1,11 +1,10 @@
 #include "util/platform.h"
 
+#include "control/ConfigureRegistrySetting.h"
 #include "control/ControlGrammar.h"
 #include "install/Install.h"
 
 static const char NativePropertiesFilename[] = "native.properties";
-static const char QivControlFilename[] = "qiv.control";
-static const char TraceFilename[] = "jinstall.log";
 static const char NativeJvmHomeDir[] = "nativeJvmHomeDir";
 static const char NativeJvmInstalled[] = "nativeJvmInstalled";
 static const char NativeJvmInstalledInTemp[] = "nativeJvmInstalledInTemp";
@@ -46,26 +45,5 @@ void Install::logJvmLocation(Flag installed, const char *installFolder, Flag con
 
 Flag Install::configureWinReg()
 {
-    FILE *file = fopen(QivControlFilename, "rt");
-    if (!file)
-        file = fopen(NativePropertiesFilename, "rt");
-    if (!file) {
-        traceMessage(TraceFilename, "unable to open qiv.control file", "defaulting to configure registry");
-        return 1;
-    }
-
-    // the first line with the key decides; without one the registry is configured
-    Flag result = 1;
-    char line[ControlLineCapacity];
-    while (readControlLine(file, line)) {
-        const char *value = controlLineValue(line, ConfigureRegistryField);
-        if (!value)
-            continue;
-        traceMessage(TraceFilename, line);
-        result = configureRegistryAnswer(value);
-        traceMessage(TraceFilename, ConfigureRegistryField, result);
-        break;
-    }
-    fclose(file);
-    return result;
+    return readConfigureRegistrySetting(*this, ControlLineRead);
 }

@@ -1,10 +1,8 @@
 #include "util/text.h"
 
-#include "install/Install.h"
 #include "launch/ArgumentVector.h"
 #include "launch/WizardArguments.h"
 
-static const char TraceFilename[] = "jinstall.log";
 static const char QuietSwitch[] = "-q";
 static const char PropertiesSwitch[] = "-s";
 
@@ -19,29 +17,35 @@ static bool needsQuotes(const char *text)
     return strchr(text, ' ') != NULL && strchr(text, '"') == NULL;
 }
 
-static bool detailsGiven(const Install &install, const char *details)
+static bool detailsGiven(const WizardTexts &texts, const char *details)
 {
-    return (install.quiet || install.propertiesInstall) && details && *details;
+    return (texts.quiet || texts.propertiesInstall) && details && *details;
 }
 
-int Install::countParameters(const char *details)
+static void report(WizardTrace trace, void *context, const char *label, const char *text)
 {
-    int count = 5 + countWords(installParameters) + countWords(jvmExtraSwitches);
-    if (detailsGiven(*this, details))
+    if (trace)
+        trace(context, label, text);
+}
+
+int countWizardParameters(const WizardTexts &texts, const char *details)
+{
+    int count = 5 + countWords(texts.installParameters) + countWords(texts.jvmExtraSwitches);
+    if (detailsGiven(texts, details))
         count += 2;
     return count;
 }
 
-char *Install::argsString(char **argv)
+char *argumentsLine(char *const *argv)
 {
     size_t capacity = 1;
-    for (char **entry = argv; entry && *entry; entry++)
+    for (char *const *entry = argv; entry && *entry; entry++)
         capacity += strlen(*entry) + 10;
     char *line = (char *)malloc(capacity);
     if (!line)
         return NULL;
     line[0] = '\0';
-    for (char **entry = argv; entry && *entry; entry++) {
+    for (char *const *entry = argv; entry && *entry; entry++) {
         if (entry != argv)
             textAppend(line, capacity, " ");
         if (needsQuotes(*entry)) {
@@ -108,46 +112,48 @@ char *launchClasspath(const char *classpath)
     return output;
 }
 
-char **buildWizardArguments(Install &install, const char *details)
+char **buildWizardVector(const WizardTexts &texts, const char *details, WizardTrace trace, void *context)
 {
-    int capacity = install.countParameters(details);
-    install.traceMessage(TraceFilename, "parameters", capacity);
+    int capacity = countWizardParameters(texts, details);
     char **argv = newArgumentVector(capacity);
     if (!argv)
         return NULL;
     int used = 0;
     Flag ok = 1;
 
-    const char *name = strrchr(install.jvmPath, '\\');
-    name = name ? name + 1 : install.jvmPath;
+    const char *jvmPath = texts.jvmPath ? texts.jvmPath : "";
+    const char *name = strrchr(jvmPath, '\\');
+    name = name ? name + 1 : jvmPath;
     ok = ok && appendEntry(argv, capacity, &used, name, strlen(name));
 
-    if (install.jvmExtraSwitches[0]) {
-        install.traceMessage(TraceFilename, "install switches:", install.jvmExtraSwitches);
-        ok = ok && appendWords(argv, capacity, &used, install.jvmExtraSwitches);
+    if (texts.jvmExtraSwitches && texts.jvmExtraSwitches[0]) {
+        report(trace, context, "install switches:", texts.jvmExtraSwitches);
+        ok = ok && appendWords(argv, capacity, &used, texts.jvmExtraSwitches);
     }
 
-    install.traceMessage(TraceFilename, "class path switch:", install.classpathSwitch);
-    ok = ok && appendEntry(argv, capacity, &used, install.classpathSwitch, strlen(install.classpathSwitch));
+    const char *classpathSwitch = texts.classpathSwitch ? texts.classpathSwitch : "";
+    report(trace, context, "class path switch:", classpathSwitch);
+    ok = ok && appendEntry(argv, capacity, &used, classpathSwitch, strlen(classpathSwitch));
 
-    install.traceMessage(TraceFilename, "classpath:", install.classpath);
-    char *classpath = launchClasspath(install.classpath);
-    if (classpath && strcmp(classpath, install.classpath) != 0)
-        install.traceMessage(TraceFilename, "classpath as given to the JVM:", classpath);
+    const char *given = texts.classpath ? texts.classpath : "";
+    report(trace, context, "classpath:", given);
+    char *classpath = launchClasspath(given);
+    if (classpath && strcmp(classpath, given) != 0)
+        report(trace, context, "classpath as given to the JVM:", classpath);
     ok = ok && classpath && appendEntry(argv, capacity, &used, classpath, strlen(classpath));
     free(classpath);
 
-    install.traceMessage(TraceFilename, "install parameters:", install.installParameters);
-    ok = ok && appendWords(argv, capacity, &used, install.installParameters);
+    report(trace, context, "install parameters:", texts.installParameters ? texts.installParameters : "");
+    ok = ok && appendWords(argv, capacity, &used, texts.installParameters);
 
-    if (detailsGiven(install, details)) {
-        install.traceMessage(TraceFilename, "install details:", details);
-        const char *option = install.quiet ? QuietSwitch : PropertiesSwitch;
-        install.traceMessage(TraceFilename, "added", option);
+    if (detailsGiven(texts, details)) {
+        report(trace, context, "install details:", details);
+        const char *option = texts.quiet ? QuietSwitch : PropertiesSwitch;
+        report(trace, context, "added", option);
         ok = ok && appendEntry(argv, capacity, &used, option, strlen(option));
         char *entry = needsQuotes(details) ? quoteArgument(details) : textDuplicate(details);
         if (entry)
-            install.traceMessage(TraceFilename, "details:", entry);
+            report(trace, context, "details:", entry);
         ok = ok && entry && appendEntry(argv, capacity, &used, entry, strlen(entry));
         free(entry);
     }

@@ -1,33 +1,29 @@
 #include "report/Trace.h"
+#include "util/fileutil.h"
 
 #include <io.h>
 
-static bool traceFileExists(const char *path)
-{
-    return path && _access(path, 0) == 0;
-}
-
 void Trace::traceMessage(const char *path, const char *text)
 {
-    if (traceFileExists(path))
+    if (pathExists(path))
         logMessage(path, text);
 }
 
 void Trace::traceMessage(const char *path, const char *text, Flag flag)
 {
-    if (traceFileExists(path))
+    if (pathExists(path))
         logMessage(path, text, flag);
 }
 
 void Trace::traceMessage(const char *path, const char *text1, const char *text2)
 {
-    if (traceFileExists(path))
+    if (pathExists(path))
         logMessage(path, text1, text2);
 }
 
 void Trace::traceMessage(const char *path, const char *text, int value)
 {
-    if (traceFileExists(path))
+    if (pathExists(path))
         logMessage(path, text, value);
 }
 

@@ -5,11 +5,6 @@
 
 static const char TraceFilename[] = "jinstall.log";
 
-static bool pathExists(const char *path)
-{
-    return path && *path && _access(path, 0) == 0;
-}
-
 // A destination that is a folder, or ends in a separator, names no file: an
 // install there would report success without installing anything.
 static bool namesFolder(const char *path)

@@ -10,24 +10,6 @@ static const char TraceFilename[] = "jinstall.log";
 static const char SystemLogFilename[] = "changes.txt";
 enum { LanguageBufferCapacity = 1000 };
 
-// "changes.txt" is 8-bit text that people read, like the paths it names, so
-// the words of the catalogue (UTF-8) are written in the ANSI code page; a
-// letter that code page lacks becomes its best fit or "?".
-static char *ansiFromUtf8(const char *text)
-{
-    wchar_t *wide = wideFromText(text, CP_UTF8);
-    if (!wide)
-        return NULL;
-    int count = WideCharToMultiByte(CP_ACP, 0, wide, -1, NULL, 0, NULL, NULL);
-    if (count <= 0)
-        count = 1;
-    char *ansi = (char *)malloc((size_t)count);
-    if (ansi && WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, count, NULL, NULL) <= 0)
-        ansi[0] = '\0';
-    free(wide);
-    return ansi;
-}
-
 Flag Security::backupFile(const char *path)
 {
     char backupName[SecurityPathCapacity];
@@ -75,6 +57,8 @@ Flag Security::backupFile(const char *path, char *backupName)
     const char *first;
     const char *second;
     backupWords(language, &first, &second);
+    // "changes.txt" is 8-bit text that people read, like the paths it
+    // names, so the words of the catalogue (UTF-8) go in the ANSI code page.
     char *firstAnsi = ansiFromUtf8(first);
     char *secondAnsi = ansiFromUtf8(second);
     char *line = backupLine(firstAnsi ? firstAnsi : first, secondAnsi ? secondAnsi : second, path);

@@ -57,6 +57,11 @@ Flag copyStream(FILE *source, FILE *destination)
     return result;
 }
 
+Flag pathExists(const char *path)
+{
+    return path && *path && _access(path, 0) == 0;
+}
+
 Flag isDir(const char *path)
 {
     struct _stat status;
@@ -95,39 +100,39 @@ static Flag isSameFile(const char *first, const char *second)
            info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
-static Flag copyWithMode(const char *source, const char *destination, const char *mode)
+// A source that cannot be opened (held open by another program, say) leaves
+// the destination untouched, as a missing one does; only a copy that has
+// begun and failed takes its destination away.
+static Flag copyWithMode(const char *source, const char *destination, const char *mode, Flag removeOnFailure)
 {
+    if (!isCopySource(source) || !destination || isSameFile(source, destination))
+        return 0;
     FILE *in = fopen(source, "rb");
+    if (!in)
+        return 0;
     FILE *out = fopen(destination, mode);
     // The chunks are the buffers: the runtime's own would only split every
-    // chunk into more, smaller reads and writes.
-    if (in)
-        setvbuf(in, NULL, _IONBF, 0);
+    // round into more, smaller reads and writes.
+    setvbuf(in, NULL, _IONBF, 0);
     if (out)
         setvbuf(out, NULL, _IONBF, 0);
     Flag result = copyStream(in, out);
-    if (in)
-        fclose(in);
+    fclose(in);
     if (out && fclose(out) != 0)
         result = 0;
+    if (!result && removeOnFailure)
+        remove(destination);
     return result;
 }
 
 Flag appendFile(const char *source, const char *destination)
 {
-    if (!isCopySource(source) || !destination || isSameFile(source, destination))
-        return 0;
-    return copyWithMode(source, destination, "ab");
+    return copyWithMode(source, destination, "ab", 0);
 }
 
 Flag copyFile(const char *source, const char *destination)
 {
-    if (!isCopySource(source) || !destination || isSameFile(source, destination))
-        return 0;
-    Flag result = copyWithMode(source, destination, "wb");
-    if (!result)
-        remove(destination);
-    return result;
+    return copyWithMode(source, destination, "wb", 1);
 }
 
 const char *getPathPtr()

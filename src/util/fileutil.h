@@ -23,6 +23,8 @@ int copyChunkCount(long size);
 // read to its end and the destination received exactly its size in bytes.
 // Both streams stay open.
 Flag copyStream(FILE *source, FILE *destination);
+// True when a file or folder exists at path; false for null or empty.
+Flag pathExists(const char *path);
 // True when path exists and is a folder.
 Flag isDir(const char *path);
 // Appends a file to another (created when absent). False without touching

@@ -16,17 +16,28 @@ wchar_t *wideFromText(const char *text, UINT codePage)
     return wide;
 }
 
-char *utf8FromAnsi(const char *text)
+// A malloc'd copy of text read in one code page, written in another.
+static char *textInCodePage(const char *text, UINT fromCodePage, UINT toCodePage)
 {
-    wchar_t *wide = wideFromText(text, CP_ACP);
+    wchar_t *wide = wideFromText(text, fromCodePage);
     if (!wide)
         return NULL;
-    int count = WideCharToMultiByte(CP_UTF8, 0, wide, -1, NULL, 0, NULL, NULL);
+    int count = WideCharToMultiByte(toCodePage, 0, wide, -1, NULL, 0, NULL, NULL);
     if (count <= 0)
         count = 1;
-    char *utf8 = (char *)malloc((size_t)count);
-    if (utf8 && WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, count, NULL, NULL) <= 0)
-        utf8[0] = '\0';
+    char *converted = (char *)malloc((size_t)count);
+    if (converted && WideCharToMultiByte(toCodePage, 0, wide, -1, converted, count, NULL, NULL) <= 0)
+        converted[0] = '\0';
     free(wide);
-    return utf8;
+    return converted;
+}
+
+char *utf8FromAnsi(const char *text)
+{
+    return textInCodePage(text, CP_ACP, CP_UTF8);
+}
+
+char *ansiFromUtf8(const char *text)
+{
+    return textInCodePage(text, CP_UTF8, CP_ACP);
 }

@@ -1,12 +1,15 @@
 // The text rules of the control file, without files: line grammar, defaults,
 // launcher-name normalisation, folder unescaping, back-slash clean-up.
-#include "TestSupport.h"
+// Free of Windows: runs in the test build and natively under the sanitizers.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "control/ControlGrammar.h"
 #include "control/ControlValues.h"
 #include "install/Install.h"
-
-#include <utility>
 
 namespace {
 
@@ -36,6 +39,8 @@ private:
     size_t size;
     std::vector<char> bytes;
 };
+
+const char GuardedText::Pattern;
 
 TEST(ControlGrammar, LineAssignsTheValueAfterKeyAndOneSeparator)
 {
@@ -238,6 +243,37 @@ TEST(ControlValues, InstallFolderUnescaping)
         GuardedText text(PredefinedJvmInstallDirCapacity, c.first);
         unescapeInstallDir(text.data());
         EXPECT_EQ(c.second, text.text()) << c.first;
+    }
+}
+
+TEST(ControlValues, StoredLineFillsItsParameterOnly)
+{
+    struct Case {
+        std::string line;
+        int parameter; // -1: none
+        std::string stored;
+    } cases[] = {
+        {"jvmName=JRE", ControlJvmType, "JRE"},
+        {"predefinedJvmInstallDir=C\\:/Program Files/App", ControlPredefinedJvmInstallDir, "C:\\Program Files\\App"},
+        {"jvmExtraParameters=-Dx=a\\\\b", ControlJvmExtraSwitches, "-Dx=a\\\\b"}, // cleaned by the reader afterwards
+        {"searchForJvm=" + std::string(150, 'n'), ControlSearchForJvm, std::string(99, 'n')},
+        {"jvmVersion=" + std::string(998 - 11, '9'), ControlJvmVersion, std::string(200, '9')},
+        {"# jvmName=JRE", -1, ""},
+        {"", -1, ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<GuardedText> buffers;
+        buffers.reserve(ControlKeyCount);
+        char *parameters[ControlKeyCount];
+        for (int i = 0; i < ControlKeyCount; i++) {
+            buffers.push_back(GuardedText(ControlCapacities[i], "old"));
+            parameters[i] = buffers[i].data();
+        }
+        EXPECT_EQ(c.parameter, storeControlLine(c.line.c_str(), parameters)) << c.line;
+        for (int i = 0; i < ControlKeyCount; i++) {
+            EXPECT_EQ(i == c.parameter ? c.stored : std::string("old"), buffers[i].text()) << c.line << " " << i;
+            EXPECT_TRUE(buffers[i].guardIntact()) << c.line << " " << i;
+        }
     }
 }
 

@@ -143,3 +143,43 @@ TEST(InstallPaths, ConfigureRegistryLineTakesTheValueAfterOneSeparator)
             EXPECT_EQ(7, answer) << c.line;
     }
 }
+
+TEST(InstallPaths, FolderVariablesAreReplacedWholeOrNotAtAll)
+{
+    struct Case {
+        const char *folder;
+        InstallDirVariable variable;
+        VariableDirResult result; // with the value "C:\Programs"
+        const char *resolved;     // "before": left unchanged
+    } cases[] = {
+        {"[$ProgFilesDir]\\Tavrix\\jre", InstallDirProgramFiles, VariableDirResolved, "C:\\Programs\\Tavrix\\jre"},
+        {"[$WinDir]\\jre", InstallDirWindows, VariableDirResolved, "C:\\Programs\\jre"},
+        {"[$WinDir]\\\\", InstallDirWindows, VariableDirResolved, "C:\\Programs\\\\"},
+        {"[$WinDir]\\", InstallDirWindows, VariableDirNothingAfter, "before"},
+        {"[$WinDir]jre", InstallDirWindows, VariableDirNoSeparator, "before"},
+        {"[$WinDir]", InstallDirWindows, VariableDirNoSeparator, "before"},
+        {"[$AppDir]/jre", InstallDirApp, VariableDirNoSeparator, "before"},
+        {"[$ProgFilesDir", InstallDirUnknownVariable, VariableDirNoSeparator, "before"},
+        {"[$Temp]\\jre", InstallDirUnknownVariable, VariableDirNoSeparator, "before"},
+        {"C:\\jre", InstallDirNoVariable, VariableDirNoSeparator, "before"},
+        {"", InstallDirNoVariable, VariableDirNoSeparator, "before"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.variable, installDirVariable(c.folder)) << c.folder;
+        const char *variable = installDirVariableText(c.variable);
+        char resolved[64] = "before";
+        EXPECT_EQ(c.result, resolveVariableDir(variable, "C:\\Programs", c.folder, resolved, sizeof resolved))
+            << c.folder;
+        EXPECT_STREQ(c.resolved, resolved) << c.folder;
+    }
+    EXPECT_STREQ("[$AppDir]", installDirVariableText(InstallDirApp));
+    EXPECT_STREQ("", installDirVariableText(InstallDirUnknownVariable));
+
+    // the value and the rest must fit whole: a cut folder is another folder
+    char resolved[16] = "before";
+    EXPECT_EQ(VariableDirResolved, resolveVariableDir("[$WinDir]", "C:\\WINDOWS", "[$WinDir]\\jre", resolved, 15));
+    EXPECT_STREQ("C:\\WINDOWS\\jre", resolved);
+    textCopy(resolved, sizeof resolved, "before");
+    EXPECT_EQ(VariableDirTooLong, resolveVariableDir("[$WinDir]", "C:\\WINDOWS", "[$WinDir]\\jre", resolved, 14));
+    EXPECT_STREQ("before", resolved);
+}

@@ -8,6 +8,7 @@
 
 #include "FakeJvm.h"
 #include "JvmInstallSupport.h"
+#include "MachineRegistry.h"
 #include "TestSupport.h"
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/LauncherNames.h"
@@ -15,22 +16,6 @@
 static const std::string JavaSoft = "SOFTWARE\\JavaSoft";
 static const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
 static const std::string Jdk = "SOFTWARE\\JavaSoft\\Java Development Kit";
-
-static std::string value(const std::string &key, const std::string &name)
-{
-    std::string data;
-    if (!RegistrySandbox::readString(HKEY_LOCAL_MACHINE, key, name, &data))
-        return "(absent)";
-    return data;
-}
-
-static std::string lower(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = (char)(c - 'A' + 'a');
-    return text;
-}
 
 class JvmConfigure : public SandboxTest {
 protected:
@@ -71,13 +56,13 @@ TEST_F(JvmConfigure, Java2JreGetsBothVersionKeysAndItsLaunchersInTheWindowsFolde
     ASSERT_TRUE(configure("1.4.2", "JRE", "javaw.exe"));
     EXPECT_STREQ("javaw.exe", commandName_);
 
-    std::string registryHome = lower(home);
-    EXPECT_EQ("1.4", value(Jre, "CurrentVersion"));
+    std::string registryHome = lowerCase(home);
+    EXPECT_EQ("1.4", machineValue(Jre, "CurrentVersion"));
     for (const char *version : {"1.4", "1.4.2"}) {
         std::string key = Jre + "\\" + version;
-        EXPECT_EQ(registryHome, value(key, "JavaHome")) << version;
-        EXPECT_EQ("2", value(key, "MicroVersion")) << version;
-        EXPECT_EQ(registryHome + "\\bin\\client\\jvm.dll", value(key, "RuntimeLib")) << version;
+        EXPECT_EQ(registryHome, machineValue(key, "JavaHome")) << version;
+        EXPECT_EQ("2", machineValue(key, "MicroVersion")) << version;
+        EXPECT_EQ(registryHome + "\\bin\\client\\jvm.dll", machineValue(key, "RuntimeLib")) << version;
     }
     EXPECT_FALSE(RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, Jdk));
     EXPECT_TRUE(fileExists(windows + "\\javaw.exe"));
@@ -91,10 +76,10 @@ TEST_F(JvmConfigure, Jre11GetsOneVersionKeyAndTheOldLauncherPair)
 {
     createHome({"jre.exe", "jrew.exe"}, {});
     ASSERT_TRUE(configure("1.1.8", "JRE", "jrew.exe"));
-    EXPECT_EQ("1.1", value(Jre, "CurrentVersion"));
-    EXPECT_EQ(lower(home), value(Jre + "\\1.1", "JavaHome"));
-    EXPECT_EQ("8", value(Jre + "\\1.1", "MicroVersion"));
-    EXPECT_EQ("(absent)", value(Jre + "\\1.1", "RuntimeLib"));
+    EXPECT_EQ("1.1", machineValue(Jre, "CurrentVersion"));
+    EXPECT_EQ(lowerCase(home), machineValue(Jre + "\\1.1", "JavaHome"));
+    EXPECT_EQ("8", machineValue(Jre + "\\1.1", "MicroVersion"));
+    EXPECT_EQ("(absent)", machineValue(Jre + "\\1.1", "RuntimeLib"));
     EXPECT_FALSE(RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, Jre + "\\1.1.8"));
     EXPECT_TRUE(fileExists(windows + "\\jrew.exe"));
     EXPECT_TRUE(fileExists(windows + "\\jre.exe"));
@@ -124,15 +109,15 @@ TEST_F(JvmConfigure, DevelopmentKitGetsJreEntriesOnlyThroughAJreLauncher)
         InstallJvm installer;
         ASSERT_TRUE(installer.configureJvm("1.4.2", c.type, commandName_, home.c_str(), windowsCopy.c_str(), 1));
 
-        EXPECT_EQ(lower(home), value(Jdk + "\\1.4", "JavaHome")) << c.launcher;
-        EXPECT_EQ("1.4", value(Jdk, "CurrentVersion"));
+        EXPECT_EQ(lowerCase(home), machineValue(Jdk + "\\1.4", "JavaHome")) << c.launcher;
+        EXPECT_EQ("1.4", machineValue(Jdk, "CurrentVersion"));
         EXPECT_FALSE(RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, Jdk + "\\1.4.2"));
         EXPECT_EQ(c.jreEntries, RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, Jre + "\\1.4")) << c.launcher;
         EXPECT_EQ(c.jreEntries, RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, Jre + "\\1.4.2")) << c.launcher;
         EXPECT_EQ(c.jreEntries, fileExists(windowsCopy + "\\java.exe")) << c.launcher;
-        std::string runtimeLib = value(Jdk + "\\1.4", "RuntimeLib");
+        std::string runtimeLib = machineValue(Jdk + "\\1.4", "RuntimeLib");
         if (isJava2Launcher(commandName_))
-            EXPECT_EQ(lower(home) + "\\bin\\client\\jvm.dll", runtimeLib);
+            EXPECT_EQ(lowerCase(home) + "\\bin\\client\\jvm.dll", runtimeLib);
         else
             EXPECT_EQ("(absent)", runtimeLib);
     }
@@ -178,8 +163,8 @@ TEST_F(JvmConfigure, OnlyTheCurrentJreIsCopied)
     createHome({"java.exe", "javaw.exe"});
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, Jre, "CurrentVersion", "1.3");
     ASSERT_TRUE(configure("1.4.2", "JRE", "javaw.exe"));
-    EXPECT_EQ("1.3", value(Jre, "CurrentVersion"));
-    EXPECT_EQ(lower(home), value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ("1.3", machineValue(Jre, "CurrentVersion"));
+    EXPECT_EQ(lowerCase(home), machineValue(Jre + "\\1.4", "JavaHome"));
     EXPECT_FALSE(fileExists(windows + "\\javaw.exe"));
     EXPECT_FALSE(fileExists(windows + "\\java.exe"));
     EXPECT_FALSE(fileExists(windows + "\\system\\msvcrt.dll"));
@@ -266,6 +251,24 @@ TEST_F(JvmConfigure, RegistrySettingOfTheControlFile)
     EXPECT_EQ(1, traced("unable to open qiv.control file defaulting to configure registry"));
 }
 
+// The installer takes a control line in pieces of up to 999 characters (the
+// install driver's reading takes 998); a piece is handled as a line.
+TEST_F(JvmConfigure, ControlLinesAreReadIn999CharacterPieces)
+{
+    struct Case {
+        size_t padding;
+        bool answer;
+    } cases[] = {
+        {999, false}, // the second piece begins with the key
+        {998, true},  // the second piece begins one character into the key
+    };
+    for (const Case &c : cases) {
+        writeFileText(folder->file("qiv.control"), std::string(c.padding, 'x') + "configureWinRegistry=no\n");
+        InstallJvm installer;
+        EXPECT_EQ(c.answer, installer.configureWinReg() != 0) << c.padding;
+    }
+}
+
 TEST_F(JvmConfigure, RegistryRefusedByTheControlFileOrTheSystemLeavesTheJvmConfigured)
 {
     createHome({"java.exe", "javaw.exe"});
@@ -284,7 +287,7 @@ TEST_F(JvmConfigure, RegistryRefusedByTheControlFileOrTheSystemLeavesTheJvmConfi
     EXPECT_STREQ("javaw.exe", commandName_);
     EXPECT_EQ(1, traced("Warning: Windows registry *not* configured properly"));
     EXPECT_EQ(2, traced("configureJvm ok: true"));
-    EXPECT_EQ("(absent)", value(Jre, "CurrentVersion"));
+    EXPECT_EQ("(absent)", machineValue(Jre, "CurrentVersion"));
     EXPECT_FALSE(fileExists(windows + "\\javaw.exe"));
 }
 
@@ -293,7 +296,7 @@ TEST_F(JvmConfigure, HomeWithALaterBinFolderIsRegisteredWhole)
     home = folder->file("bin\\jvm\\1.4.2");
     createHome({"java.exe", "javaw.exe"});
     ASSERT_TRUE(configure("1.4.2", "JRE", "javaw.exe"));
-    EXPECT_EQ(lower(home), value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ(lowerCase(home), machineValue(Jre + "\\1.4", "JavaHome"));
 }
 
 TEST_F(JvmConfigure, NoWindowsFolderMeansNoCopies)
@@ -302,7 +305,7 @@ TEST_F(JvmConfigure, NoWindowsFolderMeansNoCopies)
     strcpy(commandName_, "javaw.exe");
     InstallJvm installer;
     ASSERT_TRUE(installer.configureJvm("1.4.2", "JRE", commandName_, home.c_str(), "", 1));
-    EXPECT_EQ(lower(home), value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ(lowerCase(home), machineValue(Jre + "\\1.4", "JavaHome"));
     // the names would otherwise land in the root of the current drive
     EXPECT_EQ(1, traced("no launcher copies into the Windows folder for javaw.exe"));
 }
@@ -326,8 +329,8 @@ TEST_F(JvmConfigure, OddVersionsGiveDefinedEntries)
         InstallJvm installer;
         ASSERT_TRUE(installer.configureJvm(c.version.c_str(), "JRE", commandName_, home.c_str(), windows.c_str(), 1));
         EXPECT_EQ(c.keys, RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, Jre)) << c.version;
-        EXPECT_EQ(c.currentVersion, value(Jre, "CurrentVersion")) << c.version;
-        EXPECT_EQ(c.micro, value(Jre + "\\" + c.keys[0], "MicroVersion")) << c.version;
+        EXPECT_EQ(c.currentVersion, machineValue(Jre, "CurrentVersion")) << c.version;
+        EXPECT_EQ(c.micro, machineValue(Jre + "\\" + c.keys[0], "MicroVersion")) << c.version;
     }
 
     // a version too long for a key name: the registry refuses it, the JVM

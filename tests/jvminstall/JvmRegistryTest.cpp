@@ -6,18 +6,11 @@
 #include <string>
 
 #include "JvmInstallSupport.h"
+#include "MachineRegistry.h"
 #include "TestSupport.h"
 #include "jvm/install/InstallJvm.h"
 
 static const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
-
-static std::string value(const std::string &key, const std::string &name)
-{
-    std::string data;
-    if (!RegistrySandbox::readString(HKEY_LOCAL_MACHINE, key, name, &data))
-        return "(absent)";
-    return data;
-}
 
 class JvmRegistry : public SandboxTest {
 protected:
@@ -42,16 +35,16 @@ TEST_F(JvmRegistry, OneEntryHasCurrentVersionHomeMicroVersionAndRuntimeLib)
 {
     addLibrary("client");
     ASSERT_TRUE(installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4", "2", home.c_str(), "javaw.exe"));
-    EXPECT_EQ("1.4", value(Jre, "CurrentVersion"));
-    EXPECT_EQ(home, value(Jre + "\\1.4", "JavaHome"));
-    EXPECT_EQ("2", value(Jre + "\\1.4", "MicroVersion"));
-    EXPECT_EQ(home + "\\bin\\client\\jvm.dll", value(Jre + "\\1.4", "RuntimeLib"));
+    EXPECT_EQ("1.4", machineValue(Jre, "CurrentVersion"));
+    EXPECT_EQ(home, machineValue(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ("2", machineValue(Jre + "\\1.4", "MicroVersion"));
+    EXPECT_EQ(home + "\\bin\\client\\jvm.dll", machineValue(Jre + "\\1.4", "RuntimeLib"));
     EXPECT_EQ(1, traced("Added registry value to JavaHome: " + home));
 
     // a three-part version names the key; its head is the current version
     ASSERT_TRUE(installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4.2", "2", home.c_str(), "java.exe"));
-    EXPECT_EQ(home, value(Jre + "\\1.4.2", "JavaHome"));
-    EXPECT_EQ("1.4", value(Jre, "CurrentVersion"));
+    EXPECT_EQ(home, machineValue(Jre + "\\1.4.2", "JavaHome"));
+    EXPECT_EQ("1.4", machineValue(Jre, "CurrentVersion"));
 }
 
 TEST_F(JvmRegistry, RuntimeLibNeedsAJava2LauncherAVersionFrom12AndALibrary)
@@ -85,7 +78,7 @@ TEST_F(JvmRegistry, RuntimeLibNeedsAJava2LauncherAVersionFrom12AndALibrary)
         ASSERT_TRUE(installer.addJvmToRegistry(product.c_str(), "JavaHome", c.version, "0", caseHome.c_str(),
                                                c.launcher));
         std::string expected = c.runtimeLib ? caseHome + c.runtimeLib : "(absent)";
-        EXPECT_EQ(expected, value(product + "\\" + c.version, "RuntimeLib")) << c.version << " " << c.launcher;
+        EXPECT_EQ(expected, machineValue(product + "\\" + c.version, "RuntimeLib")) << c.version << " " << c.launcher;
     }
 }
 
@@ -95,11 +88,11 @@ TEST_F(JvmRegistry, ExistingTextValuesAndCurrentVersionStay)
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, Jre, "CurrentVersion", "1.3");
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, Jre + "\\1.4", "JavaHome", "C:\\vendor\\jre");
     ASSERT_TRUE(installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4", "2", home.c_str(), "java.exe"));
-    EXPECT_EQ("1.3", value(Jre, "CurrentVersion"));
-    EXPECT_EQ("C:\\vendor\\jre", value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ("1.3", machineValue(Jre, "CurrentVersion"));
+    EXPECT_EQ("C:\\vendor\\jre", machineValue(Jre + "\\1.4", "JavaHome"));
     // what was missing is added
-    EXPECT_EQ("2", value(Jre + "\\1.4", "MicroVersion"));
-    EXPECT_EQ(home + "\\bin\\client\\jvm.dll", value(Jre + "\\1.4", "RuntimeLib"));
+    EXPECT_EQ("2", machineValue(Jre + "\\1.4", "MicroVersion"));
+    EXPECT_EQ(home + "\\bin\\client\\jvm.dll", machineValue(Jre + "\\1.4", "RuntimeLib"));
     EXPECT_EQ(1, traced("JavaHome already exists in registry"));
     EXPECT_EQ(1, traced("value C:\\vendor\\jre"));
 }
@@ -111,8 +104,8 @@ TEST_F(JvmRegistry, VersionKeyWithMicroVersionIsNotTouched)
     std::map<std::string, std::string> before = registrySnapshot(HKEY_LOCAL_MACHINE, Jre + "\\1.4");
     ASSERT_TRUE(installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4", "2", home.c_str(), "java.exe"));
     EXPECT_EQ(before, registrySnapshot(HKEY_LOCAL_MACHINE, Jre + "\\1.4"));
-    EXPECT_EQ("(absent)", value(Jre + "\\1.4", "JavaHome"));
-    EXPECT_EQ("1.4", value(Jre, "CurrentVersion")); // the product key still gets what it lacks
+    EXPECT_EQ("(absent)", machineValue(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ("1.4", machineValue(Jre, "CurrentVersion")); // the product key still gets what it lacks
 }
 
 TEST_F(JvmRegistry, EmptyValuesAreFilledOtherTypesAndLongTextsAreKept)
@@ -132,9 +125,9 @@ TEST_F(JvmRegistry, EmptyValuesAreFilledOtherTypesAndLongTextsAreKept)
     EXPECT_TRUE(installer.addValueToRegistry(key, "New", "added"));
     RegCloseKey(key);
 
-    EXPECT_EQ("filled", value("SOFTWARE\\Test\\Values", "Empty"));
-    EXPECT_EQ(longText, value("SOFTWARE\\Test\\Values", "Long"));
-    EXPECT_EQ("added", value("SOFTWARE\\Test\\Values", "New"));
+    EXPECT_EQ("filled", machineValue("SOFTWARE\\Test\\Values", "Empty"));
+    EXPECT_EQ(longText, machineValue("SOFTWARE\\Test\\Values", "Long"));
+    EXPECT_EQ("added", machineValue("SOFTWARE\\Test\\Values", "New"));
     DWORD type = 0, size = sizeof number;
     HKEY check;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test\\Values", 0, KEY_READ, &check));
@@ -160,9 +153,9 @@ TEST_F(JvmRegistry, RefusedWritesAreReportedNotForced)
         ASSERT_TRUE(
             installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4", "2", home.c_str(), "java.exe"));
     }
-    EXPECT_EQ("(absent)", value(Jre, "CurrentVersion"));
+    EXPECT_EQ("(absent)", machineValue(Jre, "CurrentVersion"));
     EXPECT_EQ(1, traced("unable to set current version of JVM to 1.4"));
-    EXPECT_EQ(home, value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ(home, machineValue(Jre + "\\1.4", "JavaHome"));
 
     // a version key that refuses writing: the entry fails
     {
@@ -170,7 +163,7 @@ TEST_F(JvmRegistry, RefusedWritesAreReportedNotForced)
         EXPECT_FALSE(
             installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.5", "0", home.c_str(), "java.exe"));
     }
-    EXPECT_EQ("(absent)", value(Jre + "\\1.5", "JavaHome"));
+    EXPECT_EQ("(absent)", machineValue(Jre + "\\1.5", "JavaHome"));
     EXPECT_EQ(1, traced("Unable to create registry key " + Jre + "\\1.5"));
     EXPECT_EQ(1, traced("unable to add registry key " + Jre + "\\1.5"));
     EXPECT_EQ(1, traced("unable to addJvmToRegistry"));

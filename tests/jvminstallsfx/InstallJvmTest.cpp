@@ -10,27 +10,12 @@
 
 #include "FakeJvm.h"
 #include "JvmInstallSupport.h"
+#include "MachineRegistry.h"
 #include "TestSupport.h"
 #include "jvm/install/InstallJvm.h"
 
 static const std::string JavaSoft = "SOFTWARE\\JavaSoft";
 static const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
-
-static std::string value(const std::string &key, const std::string &name)
-{
-    std::string data;
-    if (!RegistrySandbox::readString(HKEY_LOCAL_MACHINE, key, name, &data))
-        return "(absent)";
-    return data;
-}
-
-static std::string lower(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = (char)(c - 'A' + 'a');
-    return text;
-}
 
 class InstallPackagedJvm : public SandboxTest {
 protected:
@@ -95,10 +80,10 @@ TEST_F(InstallPackagedJvm, FreshInstallUnpacksConfiguresAndTests)
     EXPECT_EQ(package, currentFolder());
     EXPECT_FALSE(fileExists(package + "\\__temp.log"));
 
-    EXPECT_EQ("1.4", value(Jre, "CurrentVersion"));
-    EXPECT_EQ(lower(target), value(Jre + "\\1.4", "JavaHome"));
-    EXPECT_EQ(lower(target), value(Jre + "\\1.4.2", "JavaHome"));
-    EXPECT_EQ(lower(target) + "\\bin\\client\\jvm.dll", value(Jre + "\\1.4.2", "RuntimeLib"));
+    EXPECT_EQ("1.4", machineValue(Jre, "CurrentVersion"));
+    EXPECT_EQ(lowerCase(target), machineValue(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ(lowerCase(target), machineValue(Jre + "\\1.4.2", "JavaHome"));
+    EXPECT_EQ(lowerCase(target) + "\\bin\\client\\jvm.dll", machineValue(Jre + "\\1.4.2", "RuntimeLib"));
     EXPECT_TRUE(fileExists(windows + "\\javaw.exe"));
     EXPECT_TRUE(fileExists(windows + "\\java.exe"));
     EXPECT_TRUE(fileExists(windows + "\\system\\msvcrt.dll"));
@@ -131,7 +116,7 @@ TEST_F(InstallPackagedJvm, ValidJvmInTheChosenFolderIsReused)
     EXPECT_EQ(0, traced("installing jvm in"));
     EXPECT_EQ(1, traced("found existing jvm directory: true"));
     EXPECT_EQ(target + "\\bin\\javaw.exe", std::string(args.jvmPath));
-    EXPECT_EQ(lower(target), value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ(lowerCase(target), machineValue(Jre + "\\1.4", "JavaHome"));
 }
 
 TEST_F(InstallPackagedJvm, RelativeJvmHomeDirPointsIntoTheUnpackedTree)
@@ -142,7 +127,7 @@ TEST_F(InstallPackagedJvm, RelativeJvmHomeDirPointsIntoTheUnpackedTree)
     strcpy(args.jvmHomeDir, "./jre");
     ASSERT_TRUE(install());
     EXPECT_EQ(target + "\\jre\\bin\\javaw.exe", std::string(args.jvmPath));
-    EXPECT_EQ(lower(target + "\\jre"), value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ(lowerCase(target + "\\jre"), machineValue(Jre + "\\1.4", "JavaHome"));
     EXPECT_EQ(1, traced("final jvm install directory: " + target + "\\jre"));
 }
 
@@ -158,7 +143,7 @@ TEST_F(InstallPackagedJvm, AbsoluteJvmHomeDirReplacesTheFolder)
     strcpy(args.jvmHomeDir, slashed.c_str());
     ASSERT_TRUE(install());
     EXPECT_EQ(elsewhere + "\\bin\\javaw.exe", std::string(args.jvmPath));
-    EXPECT_EQ(lower(elsewhere), value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ(lowerCase(elsewhere), machineValue(Jre + "\\1.4", "JavaHome"));
 }
 
 TEST_F(InstallPackagedJvm, AppDirInstallIsNotRegistered)
@@ -220,7 +205,7 @@ TEST_F(InstallPackagedJvm, RegistryThatRefusesWritingStillGivesAConfiguredJvm)
     ASSERT_TRUE(install());
     EXPECT_TRUE(installer.jvmInstalled);
     EXPECT_EQ(1, traced("Warning: Windows registry *not* configured properly"));
-    EXPECT_EQ("(absent)", value(Jre + "\\1.4", "JavaHome"));
+    EXPECT_EQ("(absent)", machineValue(Jre + "\\1.4", "JavaHome"));
 }
 
 TEST_F(InstallPackagedJvm, PackageFolderWithBlanks)

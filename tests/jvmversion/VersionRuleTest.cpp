@@ -180,6 +180,48 @@ TEST(ParseVersionTest, SmallBuffersAreCutNotOverrun)
     EXPECT_STREQ("2", smallMicro);
 }
 
+struct MicroCase {
+    const char *name;     // the version subkey
+    const char *micro;    // its "MicroVersion"; null: none
+    const char *required; // the rule
+    const char *minimum;
+    const char *version;  // as the search tests it
+};
+
+const MicroCase microCases[] = {
+    {"1.4", "2", "", "", "1.4.2"},
+    {"1.4", "", "", "", "1.4."},
+    {"1.4", NULL, "1.4.2_05", "1.3.1", "1.4.2_05"}, // the required version's micro part
+    {"1.4", NULL, "", "1.3.1", "1.4.1"},            // else the minimum's
+    {"1.4", NULL, "1.4", "1.3.1", "1.4.0"},         // a rule with one dot: "0"
+    {"1.4", NULL, "", "", "1.4.0"},
+    {"1.4", NULL, "..", "", "1.4."},
+};
+
+TEST(MicroPartTest, CompletesTheRegistryVersion)
+{
+    for (const MicroCase &c : microCases) {
+        char version[64];
+        textCopy(version, sizeof version, c.name);
+        if (c.micro)
+            appendMicroPart(version, sizeof version, c.micro);
+        else
+            appendRuleMicroPart(version, sizeof version, c.required, c.minimum);
+        EXPECT_STREQ(c.version, version) << c.name << " " << (c.micro ? c.micro : "(none)") << " " << c.required;
+    }
+
+    // a full buffer is cut, never overrun
+    char buffer[12];
+    memset(buffer, '#', sizeof buffer);
+    textCopy(buffer, 8, "1.4");
+    appendMicroPart(buffer, 8, "2_05_b06");
+    EXPECT_STREQ("1.4.2_0", buffer);
+    appendRuleMicroPart(buffer, 8, "1.4.2", NULL);
+    EXPECT_STREQ("1.4.2_0", buffer);
+    for (int i = 8; i < 12; i++)
+        EXPECT_EQ('#', buffer[i]);
+}
+
 struct HomeCase {
     const char *path;
     const char *home;

@@ -1,10 +1,13 @@
 // The text rules of the launch: vector size, one-line form, classpath form,
 // quoting, bounded vector filling and the reason texts.
-#include "TestSupport.h"
-
+// Free of Windows: runs in the test build and natively under the sanitizers.
 #include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "install/Install.h"
+#include <gtest/gtest.h>
+
 #include "launch/ArgumentVector.h"
 #include "launch/SpawnError.h"
 #include "launch/WizardArguments.h"
@@ -34,23 +37,17 @@ TEST(ArgumentText, CountParameters)
         {" ", "", 1, 0, "d", 5 + 2 + 2},
     };
     for (const CountCase &c : cases) {
-        Install install;
-        textCopy(install.jvmExtraSwitches, JvmExtraSwitchesCapacity, c.switches);
-        textCopy(install.installParameters, InstallParametersCapacity, c.loader);
-        install.quiet = c.quiet;
-        install.propertiesInstall = c.properties;
-        EXPECT_EQ(c.count, install.countParameters(c.details)) << c.switches << "|" << c.loader << "|" << c.details;
+        WizardTexts texts = {"C:\\jre\\bin\\javaw.exe", c.switches, "", "", c.loader, c.quiet, c.properties};
+        EXPECT_EQ(c.count, countWizardParameters(texts, c.details)) << c.switches << "|" << c.loader << "|" << c.details;
     }
-    Install install;
-    install.quiet = 1;
-    EXPECT_EQ(5, install.countParameters(NULL));
+    WizardTexts quiet = {"javaw.exe", "", "", "", "", 1, 0};
+    EXPECT_EQ(5, countWizardParameters(quiet, NULL));
 }
 
 std::string argsString(std::vector<const char *> entries)
 {
     entries.push_back(nullptr);
-    Install install;
-    char *line = install.argsString(const_cast<char **>(entries.data()));
+    char *line = argumentsLine(const_cast<char **>(entries.data()));
     std::string text = line ? line : "(null)";
     free(line);
     return text;
@@ -65,11 +62,75 @@ TEST(ArgumentText, ArgsString)
     EXPECT_EQ("-s \"C:\\a b\"", argsString({"-s", "\"C:\\a b\""}));
     EXPECT_EQ("x=\"a b\" c", argsString({"x=\"a b\"", "c"}));
     EXPECT_EQ("\" \" ", argsString({" ", ""}));
-    Install install;
-    char *empty = install.argsString(NULL);
+    char *empty = argumentsLine(NULL);
     ASSERT_NE(nullptr, empty);
     EXPECT_STREQ("", empty);
     free(empty);
+}
+
+struct VectorCase {
+    WizardTexts texts;
+    const char *details;
+    std::vector<std::string> entries;
+};
+
+std::vector<std::string> entriesOf(char **argv)
+{
+    std::vector<std::string> entries;
+    for (char **entry = argv; entry && *entry; entry++)
+        entries.push_back(*entry);
+    return entries;
+}
+
+void recordTrace(void *context, const char *label, const char *text)
+{
+    ((std::vector<std::string> *)context)->push_back(std::string(label) + " " + text);
+}
+
+TEST(ArgumentText, WizardVector)
+{
+    const char *javaw = "C:\\jre\\bin\\javaw.exe";
+    const VectorCase cases[] = {
+        {{javaw, "-Xmx64m -Dx=1", "-cp", ".;install.jar", "Main one two", 0, 0}, "",
+         {"javaw.exe", "-Xmx64m", "-Dx=1", "-cp", ".;install.jar", "Main", "one", "two"}},
+        {{javaw, "-Xmx64m -Dx=1", "-cp", ".;install.jar", "Main one two", 0, 1}, "C:\\My Props\\a.txt",
+         {"javaw.exe", "-Xmx64m", "-Dx=1", "-cp", ".;install.jar", "Main", "one", "two", "-s",
+          "\"C:\\My Props\\a.txt\""}},
+        {{javaw, "", "", ".;install.jar", "Main", 1, 1}, "x", {"javaw.exe", "", ".;install.jar", "Main", "-q", "x"}},
+        {{javaw, "", "", ".;install.jar", "Main", 1, 0}, "", {"javaw.exe", "", ".;install.jar", "Main"}},
+        {{javaw, "", "", ".;install.jar", "", 0, 0}, "", {"javaw.exe", "", ".;install.jar", ""}},
+        {{"javaw.exe", "  ", "", "", "a  b", 0, 0}, "", {"javaw.exe", "", "", "", "", "", "a", "", "b"}},
+        {{"C:\\jre\\bin\\", "", "", ".;C:\\My Files\\install.jar", "Main", 0, 1}, "\"a b\"",
+         {"", "", ".;\"C:\\My Files\\install.jar\"", "Main", "-s", "\"a b\""}},
+        {{"", "", "", "", "", 0, 1}, "C:\\a b\\", {"", "", "", "", "-s", "\"C:\\a b\\\\\""}},
+    };
+    for (const VectorCase &c : cases) {
+        std::vector<std::string> traces;
+        char **argv = buildWizardVector(c.texts, c.details, recordTrace, &traces);
+        ASSERT_NE(nullptr, argv);
+        EXPECT_EQ(c.entries, entriesOf(argv)) << c.texts.installParameters << "|" << c.details;
+        EXPECT_LE((int)c.entries.size(), countWizardParameters(c.texts, c.details));
+        char **again = buildWizardVector(c.texts, c.details, NULL, NULL);
+        EXPECT_EQ(entriesOf(argv), entriesOf(again)) << "a second launch gets the identical vector";
+        freeArgumentVector(argv);
+        freeArgumentVector(again);
+    }
+
+    std::vector<std::string> traces;
+    WizardTexts texts = {javaw, "-Xmx64m", "-cp", "C:\\A B\\x.jar", "Main", 1, 0};
+    char **argv = buildWizardVector(texts, "d e", recordTrace, &traces);
+    freeArgumentVector(argv);
+    const std::vector<std::string> expected = {
+        "install switches: -Xmx64m",
+        "class path switch: -cp",
+        "classpath: C:\\A B\\x.jar",
+        "classpath as given to the JVM: \"C:\\A B\\x.jar\"",
+        "install parameters: Main",
+        "install details: d e",
+        "added -q",
+        "details: \"d e\"",
+    };
+    EXPECT_EQ(expected, traces);
 }
 
 std::string launchForm(const char *classpath)

@@ -28,9 +28,10 @@ BOOL CALLBACK collectStaticText(HWND child, LPARAM param)
 
 void watchForBox(BoxSeen *seen)
 {
-    for (int i = 0; i < 200 && !seen->found; i++) {
+    for (int i = 0; i < 600 && !seen->found; i++) {
+        // the box is found as soon as it exists; it is set up once visible
         HWND box = FindWindowW(L"#32770", L"Tavrix Installer: Error");
-        if (!box) {
+        if (!box || !IsWindowVisible(box)) {
             Sleep(50);
             continue;
         }

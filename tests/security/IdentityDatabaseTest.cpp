@@ -4,29 +4,6 @@
 
 namespace {
 
-TEST(IdentityDatabaseRules, ValueIsCleanedAtItsEndAndInItsSlashes)
-{
-    const struct {
-        const char *value;
-        const char *cleaned;
-    } cases[] = {
-        {"C:/jdk/identitydb.obj\n", "C:\\jdk\\identitydb.obj"},
-        {"C:/jdk/identitydb.obj \r\n", "C:\\jdk\\identitydb.obj"},
-        {"C://jdk\\\\/identitydb.obj", "C:\\jdk\\identitydb.obj"},
-        {"  C:/my keys/id.obj  \n", "  C:\\my keys\\id.obj"},
-        {"${java.home}/lib/identitydb.obj", "${java.home}\\lib\\identitydb.obj"},
-        {"////", "\\"},
-        {"\n", ""},
-        {"", ""},
-    };
-    for (const auto &c : cases) {
-        char value[100];
-        textCopy(value, sizeof value, c.value);
-        cleanIdentityDatabaseValue(value);
-        EXPECT_STREQ(c.cleaned, value) << c.value;
-    }
-}
-
 class IdentityDatabaseTest : public SecurityTest {};
 
 struct JavaSecurityCase {

@@ -159,7 +159,7 @@ TEST_F(FileUtilTest, CopyOrAppendOntoItselfKeepsTheFile)
     }
 }
 
-TEST_F(FileUtilTest, LockedDestinationStaysAsItWas)
+TEST_F(FileUtilTest, LockedSourceOrDestinationLeavesTheDestinationAsItWas)
 {
     ASSERT_TRUE(writeFileText("source.bin", pattern(1000)));
     ASSERT_TRUE(writeFileText("locked.bin", "keep"));
@@ -169,6 +169,17 @@ TEST_F(FileUtilTest, LockedDestinationStaysAsItWas)
     EXPECT_FALSE(appendFile("source.bin", "locked.bin"));
     CloseHandle(lock);
     EXPECT_EQ("keep", readFileText("locked.bin"));
+
+    // a source that cannot be read is no reason to lose the destination
+    ASSERT_TRUE(writeFileText("kept.bin", "keep"));
+    lock = CreateFileA("source.bin", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    EXPECT_FALSE(copyFile("source.bin", "kept.bin"));
+    EXPECT_FALSE(appendFile("source.bin", "kept.bin"));
+    EXPECT_FALSE(copyFile("source.bin", "absent.bin"));
+    CloseHandle(lock);
+    EXPECT_EQ("keep", readFileText("kept.bin"));
+    EXPECT_FALSE(fileExists("absent.bin"));
 }
 
 TEST_F(FileUtilTest, IsDirTellsFoldersFromFilesAndNothing)

@@ -5,7 +5,8 @@
 //    working set growth during the first copy,
 //  - delDirTree against a recursive SHFileOperationA delete on 5,000 files
 //    in one folder and on a JRE-like tree (40 folders, 3,000 files),
-//  - delDirTree on 1,000 and on 4,000 files in one folder (growth).
+//  - delDirTree on 1,000 and on 4,000 files in one folder (growth), beside
+//    the platform's own growth for deleting the same files by name.
 // Options: --rounds N (timing rounds per contender, default 3),
 //          --copy-mb N (size of the copied file, default 256),
 //          --restart-walk (also time a walk that restarts its search after
@@ -394,37 +395,49 @@ int main(int argc, char **argv)
     }
 
     // ---- growth ---------------------------------------------------------
+    // The machine's load drifts over minutes, so the two sizes alternate and
+    // each keeps its best round. Deleting the same files by their known
+    // names, without any search, shows what the platform itself adds.
     {
-        double times[2];
-        int sizes[2] = {1000, 4000};
+        const int sizes[2] = {1000, 4000};
+        double best[2] = {1e9, 1e9}, bestByName[2] = {1e9, 1e9};
         bool ok = true;
-        for (int s = 0; s < 2; s++) {
-            std::vector<double> runs;
-            for (int r = 0; r < rounds; r++) {
-                std::string folder = work + "\\flat";
+        std::string folder = work + "\\flat";
+        for (int r = 0; r < rounds; r++) {
+            for (int s = 0; s < 2; s++) {
                 if (!makeFlatFolder(folder, sizes[s]))
                     return 2;
                 DeleteTiming timing = timeDelete(folder, delDirTreeRemover);
-                runs.push_back(timing.seconds);
+                best[s] = std::min(best[s], timing.seconds);
                 ok = ok && timing.ok;
+
+                if (!makeFlatFolder(folder, sizes[s]))
+                    return 2;
+                double start = now();
+                for (int i = 0; i < sizes[s]; i++)
+                    DeleteFileA((folder + "\\file" + std::to_string(i) + ".class").c_str());
+                RemoveDirectoryA(folder.c_str());
+                bestByName[s] = std::min(bestByName[s], now() - start);
             }
-            times[s] = median(runs);
         }
-        double growth = times[1] / times[0];
+        double growth = best[1] / best[0];
         bool met = ok && growth < 6.0;
         allMet = allMet && met;
-        printf("delDirTree growth, 1,000 -> 4,000 files in one folder: %.3f s -> %.3f s, x%.1f -> %s "
-               "(target about 4, not 16)%s\n",
-               times[0], times[1], growth, verdict(met), ok ? "" : " [a deletion left something]");
+        printf("delDirTree growth, 1,000 -> 4,000 files in one folder (best of %d alternating rounds): %.3f s -> "
+               "%.3f s (%.2f -> %.2f ms a file), x%.1f -> %s (target about 4, not 16)%s\n",
+               rounds, best[0], best[1], best[0], best[1] / 4, growth, verdict(met),
+               ok ? "" : " [a deletion left something]");
+        printf("platform baseline, DeleteFileA by known names on the same folders: %.3f s -> %.3f s, x%.1f\n",
+               bestByName[0], bestByName[1], bestByName[1] / bestByName[0]);
         if (withRestartWalk) {
             double restart[2];
             for (int s = 0; s < 2; s++) {
-                std::string folder = work + "\\flat";
                 if (!makeFlatFolder(folder, sizes[s]))
                     return 2;
                 restart[s] = timeDelete(folder, restartWalkDelete).seconds;
             }
-            printf("for comparison, a walk restarting its search after every file: %.3f s -> %.3f s, x%.1f\n",
+            printf("for comparison, a walk restarting its search after every file (one round): %.3f s -> %.3f s, "
+                   "x%.1f\n",
                    restart[0], restart[1], restart[1] / restart[0]);
         }
     }

@@ -3,6 +3,7 @@
 #include "jvm/find/JvmOk.h"
 #include "jvm/find/TestJvmCommand.h"
 #include "jvm/find/VersionRule.h"
+#include "launch/SpawnError.h"
 #include "util/fileutil.h"
 
 const char TestJvmFilename[] = "TestJvm.class";
@@ -20,30 +21,6 @@ enum {
     ResultsLineLength = 998,   // characters of the results line looked at
     CurrentDirSize = 5001,
 };
-
-static bool fileExists(const char *path)
-{
-    return _access(path, 0) == 0;
-}
-
-// Why the spawn call could not start a program, from its error number.
-static const char *spawnFailureReason(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return "File or path is not found";
-    case E2BIG:
-        return "Argument list exceeds 1024 bytes";
-    case ENOEXEC:
-        return "Specified file is not executable or has invalid executable-file format";
-    case ENOMEM:
-        return "Not enough memory is available to execute new process";
-    case EINVAL:
-        return "Mode argument is invalid";
-    default:
-        return "Unknown error";
-    }
-}
 
 Flag JvmOk::verifyVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
                           const char *version)
@@ -81,7 +58,7 @@ Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, con
                         const char *executablePath)
 {
     // without the test class there is nothing to run: every launcher passes
-    if (!fileExists(TestJvmFilename))
+    if (!pathExists(TestJvmFilename))
         return 1;
 
     traceMessage(TraceFilename, "testing ", executablePath);
@@ -111,7 +88,7 @@ Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, con
     free(folderArgument);
     if (exitCode == -1 && spawnError != 0) {
         char text[200];
-        textFormat(text, sizeof text, "Error running JVM: %s", spawnFailureReason(spawnError));
+        textFormat(text, sizeof text, "Error running JVM: %s", spawnErrorText(spawnError));
         logAndTraceMessage(ErrorsFilename, TraceFilename, text, (Flag)0);
         remove(TestJvmResultsFilename);
         return 0;
@@ -131,7 +108,7 @@ Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, con
 Flag JvmOk::correctVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
                            const char *executablePath)
 {
-    if (!fileExists(executablePath))
+    if (!pathExists(executablePath))
         return 0;
     return testVersion(requiredVersion, minVersion, maxVersion, executablePath);
 }
@@ -184,7 +161,7 @@ Flag JvmOk::jvmCorrectVersion(const char *requiredVersion, const char *minVersio
         // A Java 2 home has no "jre" launcher: the console launcher serves
         // when the user asked for a trace, the windowless one otherwise.
         char newName[16];
-        textFormat(newName, sizeof newName, "%s%s", NewJreFilename, fileExists(TempTraceFilename) ? "w.exe" : ".exe");
+        textFormat(newName, sizeof newName, "%s%s", NewJreFilename, pathExists(TempTraceFilename) ? "w.exe" : ".exe");
         textCopy(commandName, JvmCommandNameSize, newName);
         accepted = tryHome(this, requiredVersion, minVersion, maxVersion, homeDirectory, commandName, executablePath);
     }

@@ -21,6 +21,28 @@ void parseVersion(const char *version, char *head, size_t headCapacity, char *mi
     textCopy(micro, microCapacity, lastDot + 1);
 }
 
+void appendMicroPart(char *version, size_t capacity, const char *micro)
+{
+    textAppend(version, capacity, ".");
+    textAppend(version, capacity, micro);
+}
+
+void appendRuleMicroPart(char *version, size_t capacity, const char *requiredVersion, const char *minVersion)
+{
+    const char *rule = requiredVersion && requiredVersion[0] ? requiredVersion : minVersion;
+    if (!rule)
+        rule = "";
+    size_t size = strlen(rule) + 2;
+    char *head = (char *)malloc(size);
+    char *micro = (char *)malloc(size);
+    if (head && micro) {
+        parseVersion(rule, head, size, micro, size);
+        appendMicroPart(version, capacity, micro);
+    }
+    free(head);
+    free(micro);
+}
+
 // The last occurrence of needle within the first length characters of text,
 // or null.
 static const char *lastOccurrence(const char *text, size_t length, const char *needle)

@@ -22,6 +22,15 @@ inline void parseVersion(const char *version, char (&head)[HeadCapacity], char (
     parseVersion(version, head, HeadCapacity, micro, MicroCapacity);
 }
 
+// Completes the version of a registry entry (capacity bytes, cut to fit):
+// a dot and the entry's "MicroVersion".
+void appendMicroPart(char *version, size_t capacity, const char *micro);
+
+// Completes a plug-in version that has no "MicroVersion" with the micro part
+// of the rule's version: the required one, or the minimum when no version is
+// required ("0" when the rule has fewer than two dots).
+void appendRuleMicroPart(char *version, size_t capacity, const char *requiredVersion, const char *minVersion);
+
 // The Java home of a launcher given by its full path: the folder of the
 // launcher, cut at the last "bin" in that folder (and the back slash before
 // it). The match is plain text, so a folder merely containing the letters is

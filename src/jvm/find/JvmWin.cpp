@@ -196,26 +196,6 @@ Flag JvmWin::findMostRecentJvm(char **list, unsigned count, const char *productK
     return found;
 }
 
-// Completes a plug-in version that has no "MicroVersion" with the micro
-// part of the rule's version: the required one, or the minimum when no
-// version is required ("0" when the rule has fewer than two dots).
-static void appendRuleMicroPart(char *version, const char *requiredVersion, const char *minVersion)
-{
-    const char *rule = requiredVersion && requiredVersion[0] ? requiredVersion : minVersion;
-    if (!rule)
-        rule = "";
-    size_t size = strlen(rule) + 2;
-    char *head = (char *)malloc(size);
-    char *micro = (char *)malloc(size);
-    if (head && micro) {
-        parseVersion(rule, head, size, micro, size);
-        textAppend(version, JvmEntryVersionSize, ".");
-        textAppend(version, JvmEntryVersionSize, micro);
-    }
-    free(head);
-    free(micro);
-}
-
 Flag JvmWin::lookUpRegistryEntryForJvm(const char *productKey, const char *requiredVersion, const char *minVersion,
                                        const char *maxVersion, char *version, char *commandName,
                                        char *homeDirectory, char *executablePath)
@@ -231,12 +211,11 @@ Flag JvmWin::lookUpRegistryEntryForJvm(const char *productKey, const char *requi
         traceMessage(TraceFilename, "no such registry entry", entryPath);
     } else {
         if (readRegistryText(key, MicroVersionValue, micro)) {
-            textAppend(version, JvmEntryVersionSize, ".");
-            textAppend(version, JvmEntryVersionSize, micro);
+            appendMicroPart(version, JvmEntryVersionSize, micro);
             readRegistryText(key, JavaHomeValue, homeDirectory);
         } else {
             if (textCompareNoCase(productKey, PluginEntry) == 0) {
-                appendRuleMicroPart(version, requiredVersion, minVersion);
+                appendRuleMicroPart(version, JvmEntryVersionSize, requiredVersion, minVersion);
                 traceMessage(TraceFilename, "no known minor version for", productKey);
             }
             if (!readRegistryText(key, JavaHomeValue, homeDirectory) &&

@@ -1,11 +1,59 @@
 #include "util/text.h"
 
+#include "control/ControlGrammar.h"
 #include "jvm/install/InstallPaths.h"
 
 static const char DirEnd = '\\';
 static const char BinSuffix[] = "\\bin";
 static const char JvmHomeDirRelative[] = "./";
 static const char ConfigureRegistryField[] = "configureWinRegistry";
+static const char ProgFilesDirVariable[] = "[$ProgFilesDir]";
+static const char WindowsDirVariable[] = "[$WinDir]";
+static const char AppDirVariable[] = "[$AppDir]";
+static const char VariableStart[] = "[$";
+
+InstallDirVariable installDirVariable(const char *predefinedJvmInstallDir)
+{
+    if (!predefinedJvmInstallDir || !textStartsWith(predefinedJvmInstallDir, VariableStart))
+        return InstallDirNoVariable;
+    if (textStartsWith(predefinedJvmInstallDir, ProgFilesDirVariable))
+        return InstallDirProgramFiles;
+    if (textStartsWith(predefinedJvmInstallDir, WindowsDirVariable))
+        return InstallDirWindows;
+    if (textStartsWith(predefinedJvmInstallDir, AppDirVariable))
+        return InstallDirApp;
+    return InstallDirUnknownVariable;
+}
+
+const char *installDirVariableText(InstallDirVariable variable)
+{
+    switch (variable) {
+    case InstallDirProgramFiles:
+        return ProgFilesDirVariable;
+    case InstallDirWindows:
+        return WindowsDirVariable;
+    case InstallDirApp:
+        return AppDirVariable;
+    default:
+        return "";
+    }
+}
+
+VariableDirResult resolveVariableDir(const char *variable, const char *value, const char *predefinedJvmInstallDir,
+                                     char *resolved, size_t capacity)
+{
+    size_t variableLength = strlen(variable);
+    if (!textStartsWith(predefinedJvmInstallDir, variable) || predefinedJvmInstallDir[variableLength] != DirEnd)
+        return VariableDirNoSeparator;
+    const char *rest = predefinedJvmInstallDir + variableLength; // from the back slash on
+    if (rest[1] == '\0')
+        return VariableDirNothingAfter;
+    if (strlen(value) + strlen(rest) >= capacity)
+        return VariableDirTooLong;
+    textCopy(resolved, capacity, value);
+    textAppend(resolved, capacity, rest);
+    return VariableDirResolved;
+}
 
 Flag joinPath(char *out, size_t capacity, const char *folder, const char *name)
 {
@@ -72,14 +120,11 @@ void registryHomeOf(const char *javaHome, char *out, size_t capacity)
 
 Flag configureRegistryLine(const char *line, Flag *answer)
 {
-    if (!line || !textStartsWith(line, ConfigureRegistryField))
+    const char *value = controlLineValue(line, ConfigureRegistryField);
+    if (!value)
         return 0;
-    size_t keyLength = strlen(ConfigureRegistryField);
-    // the value starts after the key and one separator character; a line
-    // that ends before it has the empty value
-    const char *value = strlen(line) > keyLength ? line + keyLength + 1 : "";
     if (answer)
-        *answer = textCompareNoCase(value, "true") == 0 || textCompareNoCase(value, "yes") == 0;
+        *answer = configureRegistryAnswer(value);
     return 1;
 }
 

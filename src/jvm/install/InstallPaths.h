@@ -10,6 +10,30 @@
 // back slash, else folder + "\" + name. False, with out unchanged, when the
 // result does not fit: a cut path would name another folder.
 Flag joinPath(char *out, size_t capacity, const char *folder, const char *name);
+// The folder variables that may begin "predefinedJvmInstallDir".
+enum InstallDirVariable {
+    InstallDirNoVariable,      // a plain folder
+    InstallDirProgramFiles,    // "[$ProgFilesDir]"
+    InstallDirWindows,         // "[$WinDir]"
+    InstallDirApp,             // "[$AppDir]"
+    InstallDirUnknownVariable, // "[$" and another name
+};
+// Which variable the folder begins with.
+InstallDirVariable installDirVariable(const char *predefinedJvmInstallDir);
+// The variable's text ("" for a plain folder or an unknown variable).
+const char *installDirVariableText(InstallDirVariable variable);
+
+enum VariableDirResult {
+    VariableDirResolved,
+    VariableDirNoSeparator,  // no back slash right after the variable
+    VariableDirNothingAfter, // nothing after that back slash
+    VariableDirTooLong,      // a cut folder would be another folder
+};
+// "[$X]\rest" with the variable's value in its place: the value, then the
+// rest from the back slash on, into resolved (capacity bytes). The result
+// is left unchanged unless the folder is resolved.
+VariableDirResult resolveVariableDir(const char *variable, const char *value, const char *predefinedJvmInstallDir,
+                                     char *resolved, size_t capacity);
 // The archive's file name: the part of installJvmFrom after its last "/"
 // (back slashes are not looked at), or the whole value.
 const char *archiveNameOf(const char *installJvmFrom);

@@ -4,6 +4,7 @@
 // Windows folder are never replaced.
 #include "util/platform.h"
 
+#include "control/ConfigureRegistrySetting.h"
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/InstallPaths.h"
 #include "jvm/install/LauncherNames.h"
@@ -14,8 +15,6 @@
 static const char TraceFilename[] = "jinstall.log";
 static const char ErrorsFilename[] = "errors.log";
 static const char TempTraceFilename[] = "jinstall.sem";
-static const char QivControlFilename[] = "qiv.control";
-static const char NativePropertiesFilename[] = "native.properties";
 static const char OldJreFilename[] = "jre";
 static const char NewDefaultJreFilename[] = "java.exe";
 static const char NewDefaultJrewFilename[] = "javaw.exe";
@@ -26,17 +25,13 @@ static const char Jre11Head[] = "1.1";
 static const char SystemDir[] = "system";
 static const char RuntimeLibraryFilename[] = "msvcrt.dll";
 
-enum { SettingLineCapacity = 1001, SettingLineRead = 1000 };
-
-static Flag fileExists(const char *path)
-{
-    return _access(path, 0) == 0;
-}
+// the installer takes up to 999 characters of a line per read
+enum { SettingLineRead = 999 };
 
 // folder\name, or false when it does not fit or does not exist
 static Flag existingPath(char *out, const char *folder, const char *name)
 {
-    return joinPath(out, JvmInstallPathCapacity, folder, name) && fileExists(out);
+    return joinPath(out, JvmInstallPathCapacity, folder, name) && pathExists(out);
 }
 
 Flag InstallJvm::configureJvm(const char *jvmVersion, const char *jvmType, char *jvmCommandName,
@@ -46,7 +41,7 @@ Flag InstallJvm::configureJvm(const char *jvmVersion, const char *jvmType, char 
     if (!homeDirectory[0])
         textCopy(homeDirectory, JvmInstallPathCapacity, windowsDirectory);
 
-    const char *defaultName = fileExists(TempTraceFilename) ? NewDefaultJrewFilename : NewDefaultJreFilename;
+    const char *defaultName = pathExists(TempTraceFilename) ? NewDefaultJrewFilename : NewDefaultJreFilename;
     bool oldName = textStartsWith(jvmCommandName, OldJreFilename);
 
     char binFolder[JvmInstallPathCapacity];
@@ -80,27 +75,7 @@ Flag InstallJvm::configureJvm(const char *jvmVersion, const char *jvmType, char 
 
 Flag InstallJvm::configureWinReg()
 {
-    FILE *file = fopen(QivControlFilename, "rt");
-    if (!file)
-        file = fopen(NativePropertiesFilename, "rt");
-    if (!file) {
-        traceMessage(TraceFilename, "unable to open qiv.control file", "defaulting to configure registry");
-        return 1;
-    }
-    Flag answer = 1;
-    char line[SettingLineCapacity];
-    while (fgets(line, SettingLineRead, file)) {
-        char *newline = strchr(line, '\n');
-        if (newline)
-            *newline = '\0';
-        if (configureRegistryLine(line, &answer)) {
-            traceMessage(TraceFilename, line);
-            traceMessage(TraceFilename, "configureWinRegistry", answer);
-            break;
-        }
-    }
-    fclose(file);
-    return answer;
+    return readConfigureRegistrySetting(*this, SettingLineRead);
 }
 
 Flag InstallJvm::configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher,
@@ -199,12 +174,12 @@ Flag InstallJvm::copyJreFilesToHome(const char *head, const char *javaHome, cons
 
 Flag InstallJvm::copyJvmFile(const char *source, const char *destination)
 {
-    if (!fileExists(source)) {
+    if (!pathExists(source)) {
         traceMessage(TraceFilename, "unable to copy file from", source);
         traceMessage(TraceFilename, "                      to", destination);
         return 0;
     }
-    if (fileExists(destination))
+    if (pathExists(destination))
         return 1; // never replaced
     return copyFile(source, destination);
 }

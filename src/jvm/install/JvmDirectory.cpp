@@ -13,10 +13,6 @@
 
 static const char TraceFilename[] = "jinstall.log";
 static const char ErrorsFilename[] = "errors.log";
-static const char ProgFilesDirVariable[] = "[$ProgFilesDir]";
-static const char WindowsDirVariable[] = "[$WinDir]";
-static const char AppDirVariable[] = "[$AppDir]";
-static const char VariableStart[] = "[$";
 static const char JreType[] = "JRE";
 static const char JdkType[] = "JDK";
 static const char PluginType[] = "Java Plug-in";
@@ -24,11 +20,6 @@ static const char JavaSoftDir[] = "JavaSoft";
 static const char JvmDir[] = "jvm";
 
 enum { CurrentDirCapacity = 5000 };
-
-static Flag exists(const char *path)
-{
-    return _access(path, 0) == 0;
-}
 
 // A folder exists with that name; a drive such as C: stands for its root.
 static Flag folderExists(const char *path)
@@ -107,26 +98,35 @@ Flag InstallJvm::getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *r
     resolvedDirectory[0] = '\0';
     char folder[JvmInstallPathCapacity];
     Flag resolved = 0;
-    if (!textStartsWith(predefinedJvmInstallDir, VariableStart)) {
+    InstallDirVariable variable = installDirVariable(predefinedJvmInstallDir);
+    switch (variable) {
+    case InstallDirNoVariable:
         // a folder too long for the path buffer is not cut into another one
         resolved = strlen(predefinedJvmInstallDir) < JvmInstallPathCapacity;
         if (resolved)
             textCopy(resolvedDirectory, JvmInstallPathCapacity, predefinedJvmInstallDir);
-    } else if (textStartsWith(predefinedJvmInstallDir, ProgFilesDirVariable)) {
+        break;
+    case InstallDirProgramFiles:
         if (!getProgramsDirectory(folder))
             traceMessage(TraceFilename, "unable to get Programs File directory for JVM");
         else
-            resolved = getVariableDir(ProgFilesDirVariable, folder, predefinedJvmInstallDir, resolvedDirectory);
-    } else if (textStartsWith(predefinedJvmInstallDir, WindowsDirVariable)) {
+            resolved = getVariableDir(installDirVariableText(variable), folder, predefinedJvmInstallDir,
+                                      resolvedDirectory);
+        break;
+    case InstallDirWindows:
         if (!getWindowsDirectory(folder))
             traceMessage(TraceFilename, "unable to get Windows directory for JVM");
         else
-            resolved = getVariableDir(WindowsDirVariable, folder, predefinedJvmInstallDir, resolvedDirectory);
-    } else if (textStartsWith(predefinedJvmInstallDir, AppDirVariable)) {
+            resolved = getVariableDir(installDirVariableText(variable), folder, predefinedJvmInstallDir,
+                                      resolvedDirectory);
+        break;
+    case InstallDirApp:
         getCurrentDir(folder, CurrentDirCapacity);
         resolved = joinPath(resolvedDirectory, JvmInstallPathCapacity, folder, JvmDir);
-    } else {
+        break;
+    default:
         traceMessage(TraceFilename, "unknown variable used to install the JVM");
+        break;
     }
 
     if (resolved) {
@@ -140,22 +140,21 @@ Flag InstallJvm::getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *r
 Flag InstallJvm::getVariableDir(const char *variable, const char *variableValue, const char *predefinedJvmInstallDir,
                                 char *resolvedDirectory)
 {
-    char pattern[64];
-    textFormat(pattern, sizeof pattern, "%s\\", variable);
-    if (!textStartsWith(predefinedJvmInstallDir, pattern)) {
+    VariableDirResult result = resolveVariableDir(variable, variableValue, predefinedJvmInstallDir, resolvedDirectory,
+                                                  JvmInstallPathCapacity);
+    if (result == VariableDirNoSeparator) {
         traceMessage(TraceFilename, "invalid predefined directory for JVM", predefinedJvmInstallDir);
         return 0;
     }
-    if (strcmp(predefinedJvmInstallDir, pattern) == 0) {
+    if (result == VariableDirNothingAfter) {
         traceMessage(TraceFilename, "invalid default jvm install directory", predefinedJvmInstallDir);
         return 0;
     }
+    char pattern[64];
+    textFormat(pattern, sizeof pattern, "%s\\", variable);
     traceMessage(TraceFilename, "predefinedJvmInstallDir != testDir", pattern);
-    const char *rest = predefinedJvmInstallDir + strlen(variable); // from the back slash on
-    if (strlen(variableValue) + strlen(rest) >= JvmInstallPathCapacity)
+    if (result != VariableDirResolved)
         return 0; // a cut folder would be another folder
-    textCopy(resolvedDirectory, JvmInstallPathCapacity, variableValue);
-    textAppend(resolvedDirectory, JvmInstallPathCapacity, rest);
     traceMessage(TraceFilename, "trying to install JVM into", resolvedDirectory);
     return 1;
 }
@@ -175,7 +174,7 @@ Flag InstallJvm::createPredeterminedJvmDirectory(const char *requiredVersion, co
     char *last = NULL;
     for (char *separator = strchr(levels, '\\'); separator; separator = strchr(separator + 1, '\\')) {
         *separator = '\0';
-        if (levels[0] && !exists(levels) && !addDirectory(levels)) {
+        if (levels[0] && !pathExists(levels) && !addDirectory(levels)) {
             *separator = '\\';
             return 0;
         }
@@ -253,7 +252,7 @@ Flag InstallJvm::createWinJvmDirectory(const char *requiredVersion, const char *
         textFormat(name, sizeof name, "%s.%s", head, micro);
         if (made && joinPath(candidate, sizeof candidate, targetDirectory, name)) {
             // first candidate: W\head.micro
-            if (!exists(candidate)) {
+            if (!pathExists(candidate)) {
                 if (addDirectory(targetDirectory, jvmVersion))
                     return 1;
             } else if (keepValidCandidate(this, requiredVersion, minVersion, maxVersion, jvmCommandName, candidate,
@@ -262,7 +261,7 @@ Flag InstallJvm::createWinJvmDirectory(const char *requiredVersion, const char *
             }
             // second candidate: W\jvmVersion
             if (joinPath(candidate, sizeof candidate, targetDirectory, jvmVersion)) {
-                if (!exists(candidate)) {
+                if (!pathExists(candidate)) {
                     textFormat(name, sizeof name, "Jvm%s", jvmVersion);
                     if (addDirectory(targetDirectory, name))
                         return 1;
@@ -305,12 +304,12 @@ Flag InstallJvm::createJvmSubdirectory(const char *requiredVersion, const char *
     Flag made = addDirectory(targetDirectory, JvmDir) && addDirectory(targetDirectory, kind);
     if (made) {
         char candidate[JvmInstallPathCapacity];
-        if (!joinPath(candidate, sizeof candidate, targetDirectory, head) || !exists(candidate)) {
+        if (!joinPath(candidate, sizeof candidate, targetDirectory, head) || !pathExists(candidate)) {
             made = addDirectory(targetDirectory, head);
         } else if (foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName, targetDirectory,
                                  jvmPath)) {
             existingJvmFound = 1;
-        } else if (!joinPath(candidate, sizeof candidate, targetDirectory, kind) || !exists(candidate)) {
+        } else if (!joinPath(candidate, sizeof candidate, targetDirectory, kind) || !pathExists(candidate)) {
             made = addDirectory(targetDirectory, kind);
         } else {
             existingJvmFound = foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName,
@@ -365,6 +364,6 @@ Flag InstallJvm::addDirectory(const char *path)
 void InstallJvm::deleteTempJvmDir(const char *directory)
 {
     char jvmFolder[JvmInstallPathCapacity];
-    if (joinPath(jvmFolder, sizeof jvmFolder, directory, JvmDir) && exists(jvmFolder))
+    if (joinPath(jvmFolder, sizeof jvmFolder, directory, JvmDir) && pathExists(jvmFolder))
         delDirTree(jvmFolder);
 }

@@ -1,0 +1,205 @@
+// The install job in its fixed order: environment, control file, search for
+// an installed JVM, the packaged JVM when none fits, security files, the
+// wizard with one retry through the packaged JVM, clean-up. Every failure
+// ends in one error message composed here.
+#include "util/platform.h"
+
+#include "control/GetParameters.h"
+#include "install/Install.h"
+#include "install/ProcessGlobals.h"
+#include "jvm/find/FindJvm.h"
+#include "jvm/find/JvmVersion.h"
+#include "jvm/install/InstallJvm.h"
+#include "security/Security.h"
+
+static const char ErrorsFilename[] = "errors.log";
+static const char TraceFilename[] = "jinstall.log";
+static const char PluginType[] = "Java Plug-in";
+
+static const char DiskSpaceText[] =
+    "Are the destination or temporary directories out of disk space?\r\r    See errors.log for other possible causes.";
+static const char OtherCausesText[] =
+    "Other possible causes for errors:\n    * Read/write access rights to the 'temp' and installation directories?\n"
+    "    * OS need to be patched to run Java apps?\n"
+    "    * Anti-virus software installed that won't permit unknonwn executable or JAR files to run?";
+static const char LaunchFailureText[] =
+    "Unable to start the install wizard.\r\rIs there a \"java\" command in the path that doesn't start the "
+    "JRE?\r\rIf there is, remove it and try the installer again.";
+
+enum { VersionTextCapacity = 5001 };
+
+Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *details)
+{
+    if (!details)
+        details = "";
+    traceMessage(TraceFilename, "");
+    traceMessage(TraceFilename, "Preparing Java install wizard");
+    quiet = quietSwitch;
+    traceMessage(TraceFilename, "Quite install", quiet);
+    propertiesInstall = propertiesSwitch;
+    traceMessage(TraceFilename, "Properties install", propertiesInstall);
+    if (quiet || propertiesInstall) {
+        setQuietMode(1);
+        traceMessage(TraceFilename, "set status quite");
+    }
+    showStatusMessage(1);
+
+    errorText[0] = '\0';
+    errorDetails[0] = '\0';
+    bool installedByThisRun = false;
+    bool launched = false;
+
+    if (getEnvironmentSetup()) {
+        Flag gotParameters = getParams();
+        Flag plugin = textCompareNoCase(jvmType, PluginType) == 0;
+        if (!gotParameters) {
+            logAndTraceMessage(ErrorsFilename, TraceFilename, "unable to get parameters");
+        } else if (isJvmInstalled() || (installedByThisRun = installTheJvm())) {
+            if (!addSecurity(plugin) && plugin) {
+                textCopy(errorText, ErrorTextCapacity, "Unable to add Java security files.");
+                textCopy(errorDetails, ErrorTextCapacity, DiskSpaceText);
+            } else {
+                showStatusMessage(2);
+                launched = runJavaInstaller(details);
+                if (!launched && !installedByThisRun) {
+                    // the JVM the system had did not start the wizard: once
+                    // more with the packaged JVM
+                    showStatusMessage(4);
+                    if (installTheJvm()) {
+                        showStatusMessage(5);
+                        launched = runJavaInstaller(details);
+                    }
+                }
+                if (!launched) {
+                    textCopy(errorText, ErrorTextCapacity, LaunchFailureText);
+                    textFormat(errorDetails, ErrorTextCapacity, "%s\n%s", OtherCausesText, DiskSpaceText);
+                }
+            }
+        }
+    }
+
+    if (launched) {
+        cleanUp(1);
+        if (showDialogFilename && *showDialogFilename)
+            remove(showDialogFilename);
+        return 1;
+    }
+
+    if (!errorText[0])
+        textFormat(errorText, ErrorTextCapacity, "Unable to install application.\r\r%s", DiskSpaceText);
+    if (!errorDetails[0])
+        textCopy(errorDetails, ErrorTextCapacity, OtherCausesText);
+    logAndTraceMessage(ErrorsFilename, TraceFilename, errorText);
+    logAndTraceMessage(ErrorsFilename, TraceFilename, errorDetails);
+    showError(errorText, errorDetails);
+    cleanUp(0);
+    if (showDialogFilename && *showDialogFilename)
+        remove(showDialogFilename);
+    return 0;
+}
+
+Flag Install::getParams()
+{
+    GetParameters *parameters = new GetParameters();
+    parameters->setHwnd(hDlgMain);
+    Flag result = parameters->getParameters(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType,
+                                            jvmCommandName, installJvmFrom, predefinedJvmInstallDir, jvmHomeDir,
+                                            jvmExtraSwitches, classpathSwitch, classpath, installParameters,
+                                            systemSecurity, userSecurity, identityDb, appletUrl, searchForJvm,
+                                            controlFilename);
+    delete parameters;
+    return result;
+}
+
+Flag Install::isJvmInstalled()
+{
+    if (searchForJvm[0] && (textCompareNoCase(searchForJvm, "no") == 0 || textCompareNoCase(searchForJvm, "none") == 0)) {
+        traceMessage(TraceFilename, "Search for JVM:", searchForJvm);
+        return 0;
+    }
+    FindJvm *finder = new FindJvm();
+    finder->setHwnd(hDlgMain);
+    showStatusMessage(3);
+    Flag found = finder->isJvmInstalled(requiredVersion, minVersion, maxVersion, jvmType, jvmCommandName, jvmPath);
+    if (found) {
+        traceMessage(TraceFilename, "Found correct version of JVM:", jvmPath);
+        getJavaHomeDir(javaHome);
+        logJvmLocation(0, "", configureWinReg());
+    } else {
+        traceMessage(TraceFilename, "Correct version of JVM was not found in common locations");
+    }
+    delete finder;
+    return found;
+}
+
+Flag Install::installTheJvm()
+{
+    char *versionText = (char *)malloc(VersionTextCapacity);
+    if (!versionText)
+        return 0;
+    if (requiredVersion[0])
+        textCopy(versionText, VersionTextCapacity, requiredVersion);
+    else if (maxVersion[0])
+        textFormat(versionText, VersionTextCapacity, "%s - %s", minVersion, maxVersion);
+    else
+        textFormat(versionText, VersionTextCapacity, "%s or a later version", minVersion);
+
+    Flag result = 0;
+    if (!installJvmFrom[0]) {
+        textFormat(errorText, ErrorTextCapacity, "The correct version of the %s was not found on your system.",
+                   jvmType);
+        textFormat(errorDetails, ErrorTextCapacity, "Please install %s %s and then restart this installation program.",
+                   jvmType, versionText);
+    } else if (_access(installJvmFrom, 0) != 0) {
+        textFormat(errorText, ErrorTextCapacity, "Unable to find %s %s on your system.", jvmType, versionText);
+        textCopy(errorDetails, ErrorTextCapacity, "Please install the JVM and re-start this installer.");
+    } else {
+        showStatusMessage(4);
+        traceMessage(TraceFilename, "attempting to install jvm", jvmVersion);
+        result = _installTheJvm();
+        if (!result) {
+            textFormat(errorText, ErrorTextCapacity, "Unable to install %s %s. %s", jvmType, jvmVersion,
+                       DiskSpaceText);
+            textCopy(errorDetails, ErrorTextCapacity, OtherCausesText);
+        }
+    }
+    free(versionText);
+    return result;
+}
+
+Flag Install::_installTheJvm()
+{
+    InstallJvm *installer = new InstallJvm();
+    installer->setHwnd(hDlgMain);
+    Flag registerJvm = installer->configureWinReg();
+    Flag result = installer->installJvm(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
+                                        installJvmFrom, predefinedJvmInstallDir, jvmHomeDir, jvmPath, homeDirectory);
+    if (result) {
+        // The record names the JVM that will run the wizard: jvmPath, also
+        // when the installer reused a valid JVM already in the chosen folder
+        // rather than unpacking one.
+        getJavaHomeDir(javaHome);
+        logJvmLocation(installer->jvmInstalled ? 1 : 0, predefinedJvmInstallDir, registerJvm);
+    }
+    delete installer;
+    return result;
+}
+
+Flag Install::addSecurity(Flag plugin)
+{
+    Security *security = new Security();
+    Flag result = security->addSecurity(systemSecurity, userSecurity, identityDb, javaHome, homeDirectory, plugin);
+    delete security;
+    return result;
+}
+
+void Install::getJavaHomeDir(char *output)
+{
+    char *work = (char *)malloc(PathCapacity);
+    if (!work)
+        return;
+    textCopy(work, PathCapacity, jvmPath);
+    getJavaHomeDirectory(work, output, PathCapacity);
+    traceMessage(TraceFilename, "jvm home dir", output);
+    free(work);
+}

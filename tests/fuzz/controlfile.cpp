@@ -1,0 +1,118 @@
+// Fuzzes the reading of "qiv.control" as the control-file reader does it:
+// lines of at most 998 characters into the 1001-byte line buffer, each value
+// stored into its parameter's buffer of exactly its capacity, the JVM
+// switches cleaned of extra back slashes, then the defaults and the launcher
+// name; and the "configureWinRegistry" look-ups of the JVM location record
+// and of the JVM configuration over the same text.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "control/ControlGrammar.h"
+#include "control/ControlValues.h"
+#include "jvm/install/InstallPaths.h"
+#include "util/text.h"
+
+static void checkRemoval(void *, const char *before, const char *after)
+{
+    if (strlen(after) + 1 != strlen(before))
+        __builtin_trap();
+}
+
+static FILE *openText(const uint8_t *data, size_t size)
+{
+    return size ? fmemopen((void *)data, size, "r") : NULL;
+}
+
+static bool hasUpperCase(const char *text)
+{
+    for (; *text; text++)
+        if (*text >= 'A' && *text <= 'Z')
+            return true;
+    return false;
+}
+
+// The buffers, each of exactly its capacity, made once as the owner makes
+// them once per run; every input starts with them empty.
+static char *parameters[ControlKeyCount];
+static char *line;
+static char *settingLine;
+
+enum { SettingLineCapacity = 1001, SettingLineRead = 1000 };
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    for (int i = 0; i < ControlKeyCount; i++)
+        parameters[i] = (char *)malloc(ControlCapacities[i]);
+    line = (char *)malloc(ControlLineCapacity);
+    settingLine = (char *)malloc(SettingLineCapacity);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    for (int i = 0; i < ControlKeyCount; i++)
+        parameters[i][0] = '\0';
+
+    FILE *file = openText(data, size);
+    while (file && readControlLine(file, line)) {
+        if (strlen(line) > ControlLineRead || strchr(line, '\n'))
+            __builtin_trap();
+        int key = storeControlLine(line, parameters);
+        if (key == ControlJvmExtraSwitches && parameters[key][0])
+            removeExtraBackSlashesFrom(parameters[key], checkRemoval, NULL);
+    }
+    if (file)
+        fclose(file);
+
+    // the folder has back slashes only; a kept back slash of the switches
+    // stands before a file-name character or at the end
+    if (strchr(parameters[ControlPredefinedJvmInstallDir], '/'))
+        __builtin_trap();
+    for (const char *c = parameters[ControlJvmExtraSwitches]; *c; c++)
+        if (*c == '\\' && !isFilenameChar(c[1]))
+            __builtin_trap();
+
+    bool userTrace = size > 0 && (data[0] & 1);
+    applyControlDefaults(parameters[ControlRequiredVersion], parameters[ControlMinVersion],
+                         parameters[ControlJvmVersion], parameters[ControlJvmType],
+                         parameters[ControlJvmCommandName], parameters[ControlClasspath], userTrace);
+    if (!parameters[ControlClasspath][0] || !parameters[ControlJvmType][0] ||
+        !parameters[ControlJvmCommandName][0] || hasUpperCase(parameters[ControlJvmCommandName]))
+        __builtin_trap();
+    if (!parameters[ControlRequiredVersion][0] && !parameters[ControlMinVersion][0])
+        __builtin_trap();
+    for (int i = 0; i < ControlKeyCount; i++)
+        if (strlen(parameters[i]) >= ControlCapacities[i])
+            __builtin_trap();
+
+    // the first line with the key decides
+    Flag configure = 1;
+    file = openText(data, size);
+    while (file && readControlLine(file, line)) {
+        const char *value = controlLineValue(line, "configureWinRegistry");
+        if (value) {
+            configure = configureRegistryAnswer(value);
+            break;
+        }
+    }
+    if (file)
+        fclose(file);
+    (void)configure;
+
+    // and as the JVM configuration reads it: pieces of up to 999 characters
+    file = openText(data, size);
+    while (file && fgets(settingLine, SettingLineRead, file)) {
+        char *newline = strchr(settingLine, '\n');
+        if (newline)
+            *newline = '\0';
+        Flag answer = 1;
+        if (configureRegistryLine(settingLine, &answer))
+            break;
+    }
+    if (file)
+        fclose(file);
+
+    return 0;
+}
