@@ -11,7 +11,6 @@
 
 #include "control/ControlGrammar.h"
 #include "control/ControlValues.h"
-#include "jvm/install/InstallPaths.h"
 #include "util/text.h"
 
 static void checkRemoval(void *, const char *before, const char *after)
@@ -37,16 +36,12 @@ static bool hasUpperCase(const char *text)
 // them once per run; every input starts with them empty.
 static char *parameters[ControlKeyCount];
 static char *line;
-static char *settingLine;
-
-enum { SettingLineCapacity = 1001, SettingLineRead = 1000 };
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     for (int i = 0; i < ControlKeyCount; i++)
         parameters[i] = (char *)malloc(ControlCapacities[i]);
     line = (char *)malloc(ControlLineCapacity);
-    settingLine = (char *)malloc(SettingLineCapacity);
     return 0;
 }
 
@@ -87,32 +82,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (strlen(parameters[i]) >= ControlCapacities[i])
             __builtin_trap();
 
-    // the first line with the key decides
-    Flag configure = 1;
-    file = openText(data, size);
-    while (file && readControlLine(file, line)) {
-        const char *value = controlLineValue(line, "configureWinRegistry");
-        if (value) {
-            configure = configureRegistryAnswer(value);
-            break;
+    // "configureWinRegistry" as the JVM location record (998 characters a
+    // read) and the JVM configuration (999) look for it: the first line with
+    // the key decides
+    const int charactersPerRead[] = {ControlLineRead, 999};
+    for (int reader = 0; reader < 2; reader++) {
+        file = openText(data, size);
+        while (file && readControlLine(file, line, charactersPerRead[reader])) {
+            if (strlen(line) > (size_t)charactersPerRead[reader])
+                __builtin_trap();
+            const char *value = controlLineValue(line, "configureWinRegistry");
+            if (value) {
+                (void)configureRegistryAnswer(value);
+                break;
+            }
         }
+        if (file)
+            fclose(file);
     }
-    if (file)
-        fclose(file);
-    (void)configure;
-
-    // and as the JVM configuration reads it: pieces of up to 999 characters
-    file = openText(data, size);
-    while (file && fgets(settingLine, SettingLineRead, file)) {
-        char *newline = strchr(settingLine, '\n');
-        if (newline)
-            *newline = '\0';
-        Flag answer = 1;
-        if (configureRegistryLine(settingLine, &answer))
-            break;
-    }
-    if (file)
-        fclose(file);
-
     return 0;
 }
