@@ -1,16 +1,18 @@
 #include "pack/PackOptions.h"
 
 const char PackUsage[] =
-    "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] <package folder>\n"
+    "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] [--runtime FOLDER] <package folder>\n"
     "  --arch       the programs and NSIS stub to use: x86 (default, what ships) or x64 (tests under Wine)\n"
     "  --out        the setup program to write (default: <folder name>-setup.exe beside the folder)\n"
     "  --nsi-only   write the NSIS script and its files instead (default: <folder name>-setup.nsi)\n"
-    "  --programs   the folder holding installer.exe and cleanup.exe (default: the build's dist/<arch>)\n";
+    "  --programs   the folder holding installer.exe and cleanup.exe (default: the build's dist/<arch>)\n"
+    "  --runtime    a Windows runtime folder (jlink's output, a vendor's JRE or JDK) packed as the archive\n"
+    "               that jvmSelfExtractor names, for machines without Java\n";
 
 bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, std::string *error)
 {
     PackOptions result;
-    bool sawArch = false, sawOut = false, sawPrograms = false, optionsEnd = false;
+    bool sawArch = false, sawOut = false, sawPrograms = false, sawRuntime = false, optionsEnd = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
@@ -22,7 +24,7 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                 value = arg.substr(equals + 1);
                 hasValue = true;
             }
-            bool takesValue = name == "--arch" || name == "--out" || name == "--programs";
+            bool takesValue = name == "--arch" || name == "--out" || name == "--programs" || name == "--runtime";
             if (takesValue && !hasValue) {
                 if (i + 1 >= argc) {
                     *error = name + " needs a value";
@@ -53,8 +55,8 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                     *error = "--arch takes x86 or x64, not \"" + value + "\"";
                     return false;
                 }
-            } else if (name == "--out" || name == "--programs") {
-                bool &seen = name == "--out" ? sawOut : sawPrograms;
+            } else if (name == "--out" || name == "--programs" || name == "--runtime") {
+                bool &seen = name == "--out" ? sawOut : name == "--programs" ? sawPrograms : sawRuntime;
                 if (seen) {
                     *error = name + " given twice";
                     return false;
@@ -64,7 +66,7 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                     *error = name + " needs a value";
                     return false;
                 }
-                (name == "--out" ? result.out : result.programs) = value;
+                (name == "--out" ? result.out : name == "--programs" ? result.programs : result.runtime) = value;
             } else {
                 *error = "unknown option " + arg;
                 return false;

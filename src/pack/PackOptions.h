@@ -1,5 +1,5 @@
 // The command line of tavrix-pack:
-//   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] <package folder>
+//   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] [--runtime FOLDER] <package folder>
 // Platform-free.
 #ifndef TAVRIX_PACK_PACKOPTIONS_H
 #define TAVRIX_PACK_PACKOPTIONS_H
@@ -13,6 +13,7 @@ struct PackOptions {
     std::string out;      // empty: <folder name>-setup.exe (.nsi) beside the folder
     bool nsiOnly = false; // write the NSIS script instead of building
     std::string programs; // folder with installer.exe and cleanup.exe; empty: the build's own
+    std::string runtime;  // a runtime folder to pack as the package's own JVM; empty: none
     std::string folder;
     bool help = false;
 };

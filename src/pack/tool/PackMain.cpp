@@ -1,6 +1,7 @@
 // tavrix-pack: turns a package folder into one setup program (or its NSIS
 // script) with installer.exe, cleanup.exe, TestJvm.class and the manifest.
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include "pack/PackPlan.h"
 #include "pack/SetupScript.h"
 #include "pack/tool/PackFolder.h"
+#include "pack/tool/RuntimeBuild.h"
+#include "check/RuntimeRules.h"
 
 static int fail(const std::string &message)
 {
@@ -84,14 +87,34 @@ int main(int argc, char **argv)
     if (!readPackageControl(folder + "/qiv.control", &keys, &error))
         return fail(error);
 
-    // the package checker's rules: errors stop the packing, warnings are shown
+    // the runtime to pack as the package's own JVM, if any
+    std::string runtimeFolder;
+    if (!options.runtime.empty()) {
+        runtimeFolder = fullPath(options.runtime);
+        if (runtimeFolder.empty() || !isFolder(runtimeFolder))
+            return fail("the runtime " + options.runtime + " is no folder");
+    }
+    PackageFiles runtimeFiles;
+    RuntimeCheckSetting runtimeSetting = {&runtimeFiles, options.runtime.c_str(), options.arch == PackX64};
+    RuntimeFacts runtimeFacts = {};
+
+    // the package checker's rules (with the runtime's): errors stop the
+    // packing, warnings are shown
     CheckOptions checkOptions = {};
     checkOptions.packSource = 1;
+    if (!runtimeFolder.empty()) {
+        folderPackageFiles(runtimeFolder.c_str(), &runtimeFiles);
+        checkOptions.runtime = &runtimeSetting;
+        checkOptions.runtimeFacts = &runtimeFacts;
+    }
     PackageCheck check;
     checkPackage(folder.c_str(), &check, &checkOptions);
     bool checkFailed = check.errors > 0;
     if (check.errors > 0 || check.warnings > 0)
         writeCheckText(stderr, &check);
+    char archivePlace[5001], runtimeBelow[5001];
+    runtimeArchiveRule(keyValueOf(&check, "jvmSelfExtractor"), archivePlace, sizeof archivePlace);
+    runtimeHomeRule(keyValueOf(&check, "jvmHomeDir"), runtimeBelow, sizeof runtimeBelow);
     releasePackageCheck(&check);
     if (checkFailed)
         return fail("the package check found errors (above); nothing was built");
@@ -111,6 +134,30 @@ int main(int argc, char **argv)
         !findProgram(programs, "cleanup.exe", options.arch, &parts.cleanup, &error))
         return fail(error);
     parts.testClass = dist + "/java/TestJvm.class";
+
+    // the runtime archive, built once and then carried like the other programs
+    RuntimeBuild runtime;
+    struct RuntimeStaging {
+        std::string *folder;
+        ~RuntimeStaging()
+        {
+            if (!folder->empty())
+                removeTree(*folder);
+        }
+    } runtimeStaging = {&runtime.staging};
+    if (!runtimeFolder.empty()) {
+        RuntimeCompression compression = RuntimeStored;
+        const char *chosen = getenv("TAVRIX_RUNTIME_COMPRESSION"); // for measuring the choice only
+        if (chosen && *chosen && !runtimeCompressionOf(chosen, &compression))
+            return fail(std::string("TAVRIX_RUNTIME_COMPRESSION is stored, zlib or lzma, not ") + chosen);
+        if (!buildRuntimeArchive(runtimeFolder, runtimeBelow, options.arch, compression, &runtime, &error))
+            return fail(error);
+        parts.runtimeArchive = runtime.archive;
+        parts.runtimeArchivePlace = archivePlace;
+        printf("tavrix-pack: runtime %s: version %s, launchers for %s, %zu files, %llu bytes, as %s%s%s\n",
+               runtimeFolder.c_str(), runtimeFacts.version, runtimeFacts.machineName, runtime.files,
+               runtime.runtimeBytes, archivePlace, runtimeBelow[0] ? " writing into .\\" : "", runtimeBelow);
+    }
 
     PackPlan plan;
     if (!planPackage(content, parts, &plan, &error))
