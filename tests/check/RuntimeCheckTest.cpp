@@ -288,15 +288,18 @@ TEST(RuntimeCheck, RuntimesAndPackagesTable)
         {"the numeric rule accepts it", "jvmVersionRule=numeric\r\njvmMinVersion=9\r\njvmVersion=17.0.9\r\n"
                                         "jvmSelfExtractor=runtime-setup.exe\r\n",
          windowsRuntime(0x14c), 0, {}, ""},
-        {"a numeric maximum below it", "jvmVersionRule=numeric\r\njvmMaxVersion=11\r\njvmVersion=17.0.9\r\n"
+        {"a numeric maximum below it", "jvmVersionRule=numeric\r\njvmMinVersion=9\r\njvmMaxVersion=11\r\n"
+                                       "jvmVersion=17.0.9\r\njvmSelfExtractor=runtime-setup.exe\r\n",
+         windowsRuntime(0x14c), 0, {"runtime-version@2"}, "jvmMinVersion=9, jvmMaxVersion=11 under the numeric"},
+        {"without a minimum the installer requires jvmVersion itself", "jvmMaxVersion=11\r\njvmVersion=17.0.9\r\n"
                                        "jvmSelfExtractor=runtime-setup.exe\r\n",
-         windowsRuntime(0x14c), 0, {"runtime-version@2"}, "jvmMaxVersion=11 under the numeric"},
+         windowsRuntime(0x14c), 0, {"version-required@0"}, ""},
         {"no archive named: the line to add", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n", windowsRuntime(0x14c), 0,
          {"runtime-archive@0"}, "add the line jvmSelfExtractor=runtime-setup.exe"},
-        {"an archive name with a slash", "jvmVersion=17.0.9\r\njvmSelfExtractor=jvm/setup.exe\r\n",
-         windowsRuntime(0x14c), 0, {"runtime-archive@2"}, "holds \"/\""},
-        {"an archive that is no program", "jvmVersion=17.0.9\r\njvmSelfExtractor=jre.zip\r\n", windowsRuntime(0x14c),
-         0, {"runtime-archive@2"}, "does not end in .exe"},
+        {"an archive name with a slash", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\njvmSelfExtractor=jvm/setup.exe\r\n",
+         windowsRuntime(0x14c), 0, {"runtime-archive@3"}, "holds \"/\""},
+        {"an archive that is no program", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\njvmSelfExtractor=jre.zip\r\n",
+         windowsRuntime(0x14c), 0, {"runtime-archive@3"}, "does not end in .exe"},
         {"an absolute JVM home", std::string(PackedControl) + "jvmHomeDir=C:/jvm\r\n", windowsRuntime(0x14c), 0,
          {"runtime-home@5"}, "is a fixed folder"},
         {"a JVM home without ./", std::string(PackedControl) + "jvmHomeDir=jre\r\n", windowsRuntime(0x14c), 0,

@@ -285,10 +285,10 @@ TEST_F(RuntimeToolTest, RefusedByTavrixPackAndQivcheckAlike)
          "the runtime's version 17.0.9 does not satisfy the package's rule jvmRequiredVersion=21 under the text rule"},
         {"a numeric rule that rejects it",
          [](const std::string &p, const std::string &) {
-             writeAll(p + "/qiv.control", "jvmVersionRule=numeric\r\njvmMaxVersion=11\r\njvmVersion=17.0.9\r\n"
-                                          "jvmSelfExtractor=runtime-setup.exe\r\n");
+             writeAll(p + "/qiv.control", "jvmVersionRule=numeric\r\njvmMinVersion=9\r\njvmMaxVersion=11\r\n"
+                                          "jvmVersion=17.0.9\r\njvmSelfExtractor=runtime-setup.exe\r\n");
          },
-         "rule jvmMaxVersion=11 under the numeric"},
+         "rule jvmMinVersion=9, jvmMaxVersion=11 under the numeric"},
         {"no archive named",
          [](const std::string &p, const std::string &) {
              writeAll(p + "/qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n");
@@ -347,8 +347,8 @@ TEST_F(RuntimeToolTest, PacksTheRuntimeAsTheNamedArchive)
                      &output))
         << output;
     std::string script = readAll(base + "/setup.nsi");
-    EXPECT_NE(std::string::npos, script.find("File \"/oname=runtime-setup.exe\" \"setup.files/f5\"")) << script;
-    std::string archive = readAll(base + "/setup.files/f5");
+    EXPECT_NE(std::string::npos, script.find("File \"/oname=runtime-setup.exe\" \"setup.files/f6\"")) << script;
+    std::string archive = readAll(base + "/setup.files/f6");
     EXPECT_EQ(0x8664u, peMachine(archive));
     EXPECT_GT(archive.size(), 100000u); // stored: the runtime's bytes are in it
     EXPECT_NE(std::string::npos, readAll(base + "/setup.files/manifest").find("Name: runtime-setup.exe\r\n"));
