@@ -167,13 +167,16 @@ protected:
         writeFileText(runtime + "\\lib\\security\\cacerts", "certificates");
     }
 
-    int pack(std::string *output, const std::string &extra = "")
+    // packs the package with the runtime into Downloads (the NSIS script
+    // and its files with --nsi-only)
+    int pack(std::string *output, bool nsiOnly = false)
     {
         std::vector<std::string> argv = {packProgram(), "--arch", arch, "--programs",
                                          unixPathOf(installer.substr(0, installer.find_last_of('\\'))),
-                                         "--runtime", unixPathOf(runtime), "--out", unixPathOf(setup())};
-        if (!extra.empty())
-            argv.push_back(extra);
+                                         "--runtime", unixPathOf(runtime), "--out",
+                                         unixPathOf(nsiOnly ? downloads + "\\demo-setup.nsi" : setup())};
+        if (nsiOnly)
+            argv.push_back("--nsi-only");
         argv.push_back(unixPathOf(package));
         return runLinuxCommand(argv, output);
     }
@@ -204,7 +207,7 @@ TEST_F(E2eRuntimeTest, ArchiveWritesEveryFileOrTakesBackWhatItWrote)
     writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
                                              "jvmSelfExtractor=runtime-setup.exe\r\njvmHomeDir=./jre\r\n");
     std::string output;
-    ASSERT_EQ(0, pack(&output, "--nsi-only")) << output;
+    ASSERT_EQ(0, pack(&output, true)) << output;
     // the archive among the script's files
     std::string script = readFileText(downloads + "\\demo-setup.nsi");
     size_t at = script.find("File \"/oname=runtime-setup.exe\" \"demo-setup.files/");
@@ -292,10 +295,11 @@ TEST_F(E2eRuntimeTest, RuntimeInstalledOnAMachineWithoutJava)
     EXPECT_TRUE(FakeJvm::runs(runtime).empty());
     // the record the wizard read
     std::string record = readFileText(installed + "\\fakejava-kept-native.properties");
-    EXPECT_NE(std::string::npos, record.find("nativeJvmInstalled=true\n")) << record;
-    std::string home = installed;
+    EXPECT_NE(std::string::npos, record.find("nativeJvmInstalled=true\r\n")) << record;
+    std::string home = "nativejvmhomedir=" + lower + "\r\n"; // the registry holds the home in lower case
     std::replace(home.begin(), home.end(), '\\', '/');
-    EXPECT_NE(std::string::npos, record.find("nativeJvmHomeDir=" + home + "\n")) << record;
+    std::transform(record.begin(), record.end(), record.begin(), ::tolower);
+    EXPECT_NE(std::string::npos, record.find(home)) << record;
     // the unpack folder, the archive with it, is gone
     EXPECT_EQ(std::vector<std::string>{}, leftInTemp());
 }
