@@ -1,0 +1,37 @@
+// Signing on this machine: osslsigncode for a PKCS#12 file or a key on a
+// PKCS#11 token, or the author's own signing command through /bin/sh. The
+// password or PIN reaches osslsigncode through a pipe on its standard input
+// ("-readpass -"): never as an argument, never in a file, never printed.
+#ifndef TAVRIX_PACK_TOOL_SIGNING_H
+#define TAVRIX_PACK_TOOL_SIGNING_H
+
+#include <string>
+#include <vector>
+
+#include "pack/SignOptions.h"
+
+// Everything one pack needs to sign its programs.
+struct SignSettings {
+    SignOptions options;
+    SignWay way = SignNone;
+    bool hasPassword = false;
+    std::string password;
+    std::string description; // the program's name carried by the signature
+};
+
+// Checks the options and the files they name, and takes the password or PIN
+// from the password file or from TAVRIX_SIGN_PASSWORD (which is then removed
+// from this process's environment, so no program started later inherits
+// it). False with error set.
+bool prepareSigning(const SignOptions &options, const std::string &description, SignSettings *settings,
+                    std::string *error);
+
+// Signs the Windows program at path in place (with a time stamp when the
+// options name a server). On failure the file is left as it was and error
+// says why. Does nothing (true) when settings sign nothing.
+bool signFile(const SignSettings &settings, const std::string &path, std::string *error);
+
+// Signs each file in order; stops at the first failure.
+bool signFiles(const SignSettings &settings, const std::vector<std::string> &paths, std::string *error);
+
+#endif
