@@ -92,8 +92,7 @@ int main(int argc, char **argv)
             return fail("--icon " + options.identity.icon + " " + error);
     }
     std::string shownName = options.identity.name.empty() ? nameOf(folder) : options.identity.name;
-    if (!identityScriptLines(options.identity, nameOf(folder), iconBytes.empty() ? "" : "icon", &identityLines,
-                             &error))
+    if (!identityScriptLines(options.identity, nameOf(folder), "", &identityLines, &error))
         return fail(error);
     SignSettings signing;
     if (!prepareSigning(options.sign, shownName, &signing, &error))
@@ -180,6 +179,9 @@ int main(int argc, char **argv)
             return fail("no staging folder under the temporary folder");
         }
     }
+    // the icon is staged beside the package's files
+    identityScriptLines(options.identity, nameOf(folder), iconBytes.empty() ? "" : filesFolder + "/icon",
+                        &identityLines, &error); // checked above
     std::string filesPath = options.nsiOnly ? staging : staging + "/files";
     bool staged = writeFileBytes(filesPath + "/manifest", plan.manifest);
     if (staged && !iconBytes.empty())
