@@ -186,7 +186,7 @@ int main(int argc, char **argv)
     bool staged = writeFileBytes(filesPath + "/manifest", plan.manifest);
     if (staged && !iconBytes.empty())
         staged = writeFileBytes(filesPath + "/icon", iconBytes);
-    std::vector<std::string> toSign; // the added programs, signed before they are packed
+    std::vector<SignTarget> toSign; // the added programs, signed before they are packed
     for (size_t i = 0; staged && i < plan.entries.size(); i++) {
         const PackEntry &entry = plan.entries[i];
         std::string source = entry.added ? entry.source : folder + "/" + entry.source;
@@ -201,7 +201,7 @@ int main(int argc, char **argv)
         if (!staged)
             error = source + " cannot be staged";
         else if (program && signing.way != SignNone)
-            toSign.push_back(target);
+            toSign.push_back({target, entry.name});
     }
     if (!staged) {
         if (!options.nsiOnly)
@@ -246,7 +246,7 @@ int main(int argc, char **argv)
     }
     std::string built = staging + "/setup.exe";
     // the setup program last, once it holds everything
-    if (!signFile(signing, built, &error)) {
+    if (!signFile(signing, built, &error, nameOf(out))) {
         removeTree(staging);
         return fail(error + "\nnothing was built");
     }

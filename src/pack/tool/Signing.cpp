@@ -177,11 +177,11 @@ static bool osslsigncode(const SignSettings &settings, const std::vector<std::st
     return false;
 }
 
-bool signFile(const SignSettings &settings, const std::string &path, std::string *error)
+bool signFile(const SignSettings &settings, const std::string &path, std::string *error, const std::string &label)
 {
     if (settings.way == SignNone)
         return true;
-    std::string what = nameOf(path);
+    std::string what = label.empty() ? nameOf(path) : label;
     std::string copy = path + ".signed";
     unlink(copy.c_str());
     if (settings.way == SignCommand) {
@@ -217,10 +217,10 @@ bool signFile(const SignSettings &settings, const std::string &path, std::string
     return true;
 }
 
-bool signFiles(const SignSettings &settings, const std::vector<std::string> &paths, std::string *error)
+bool signFiles(const SignSettings &settings, const std::vector<SignTarget> &targets, std::string *error)
 {
-    for (const std::string &path : paths)
-        if (!signFile(settings, path, error))
+    for (const SignTarget &target : targets)
+        if (!signFile(settings, target.path, error, target.label))
             return false;
     return true;
 }

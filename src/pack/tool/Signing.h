@@ -28,10 +28,18 @@ bool prepareSigning(const SignOptions &options, const std::string &description, 
 
 // Signs the Windows program at path in place (with a time stamp when the
 // options name a server). On failure the file is left as it was and error
-// says why. Does nothing (true) when settings sign nothing.
-bool signFile(const SignSettings &settings, const std::string &path, std::string *error);
+// says why, naming the file as label (default: its own name). Does nothing
+// (true) when settings sign nothing.
+bool signFile(const SignSettings &settings, const std::string &path, std::string *error,
+              const std::string &label = "");
+
+// One program to sign and the name a message gives it.
+struct SignTarget {
+    std::string path;
+    std::string label;
+};
 
 // Signs each file in order; stops at the first failure.
-bool signFiles(const SignSettings &settings, const std::vector<std::string> &paths, std::string *error);
+bool signFiles(const SignSettings &settings, const std::vector<SignTarget> &targets, std::string *error);
 
 #endif
