@@ -331,22 +331,36 @@ TEST_F(E2eSignedSetupTest, NameVersionPublisherIconAndSignaturesAsWindowsReadsTh
                             {{"TEMP", temp}, {"TMP", temp}, {"TAVRIX_UNPACK_PROBE", record + ".2"}}, 60000));
     EXPECT_FALSE(fileExists(record + ".2"));
 
-    // Wine's WinVerifyTrust: see docs/development.md for how far it checks
+    // Wine's WinVerifyTrust (docs/development.md, "How far Wine checks a
+    // signature"): it finds a missing signature, a changed byte of the
+    // program (the image hash) and a broken signature value, but it takes
+    // a chain to a root nobody trusts as readily as one to a trusted root
     std::string unsignedCopy = base + "\\unsigned.exe";
     ASSERT_TRUE(CopyFileA((programs + "\\installer.exe").c_str(), unsignedCopy.c_str(), FALSE));
-    EXPECT_EQ((LONG)TRUST_E_NOSIGNATURE, verifyTrust(unsignedCopy));
+    std::string brokenSignature = bytes;
+    size_t value = brokenSignature.rfind(std::string("\x04\x82\x01\x00", 4)); // the 2048-bit RSA signature value
+    ASSERT_NE(std::string::npos, value);
+    ASSERT_GT(value, bytes.size() - 4000) << "inside the certificate table at the end";
+    brokenSignature[value + 4 + 100] ^= 0x01;
+    writeFileText(base + "\\broken-signature.exe", brokenSignature);
+    struct Check {
+        const char *name;
+        std::string file;
+        LONG expected;
+    } checks[] = {
+        {"unsigned program", unsignedCopy, (LONG)TRUST_E_NOSIGNATURE},
+        {"one byte of the program changed", base + "\\damaged-setup.exe", (LONG)TRUST_E_BAD_DIGEST},
+        {"signature value broken", base + "\\broken-signature.exe", (LONG)TRUST_E_CERT_SIGNATURE},
+        {"signed, test root trusted", setup, 0},
+    };
     LONG untrusted = verifyTrust(setup);
-    EXPECT_NE(0, untrusted) << "a root nobody trusts";
     {
         TrustedTestRoot root(readFileText(kit + "\\ca.pem"));
         ASSERT_TRUE(root.ok()) << GetLastError();
-        EXPECT_EQ(0, verifyTrust(setup));
-        EXPECT_EQ((LONG)TRUST_E_BAD_DIGEST, verifyTrust(base + "\\damaged-setup.exe"));
-        printf("WinVerifyTrust: unsigned 0x%08lx, untrusted root 0x%08lx, trusted 0x%08lx, damaged 0x%08lx\n",
-               (unsigned long)verifyTrust(unsignedCopy), (unsigned long)untrusted,
-               (unsigned long)verifyTrust(setup), (unsigned long)verifyTrust(base + "\\damaged-setup.exe"));
+        for (const Check &check : checks)
+            EXPECT_EQ(check.expected, verifyTrust(check.file)) << check.name;
     }
-    EXPECT_EQ(untrusted, verifyTrust(setup)) << "the test root is gone again";
+    printf("WinVerifyTrust of the signed setup program, its root not trusted: 0x%08lx\n", (unsigned long)untrusted);
 }
 
 // The shipped programs in a signed setup program (signed with a key on the
