@@ -159,7 +159,8 @@ protected:
         // an author's own signer: records the file it is given, signs it
         // with the key in PEM form and keeps a copy as signed/<n>-<name>
         writeAll(base + "/sign.sh", "#!/bin/sh\n"
-                                    "printf '%s\\n' \"$1\" >>" + shellQuote(base + "/command.log") + "\n" +
+                                    "printf '%s\\n' \"$1\" >>" + shellQuote(base + "/command.log") + "\n"
+                                    "[ -z \"${TAVRIX_SIGN_PASSWORD+set}\" ] || echo inherited >>" + shellQuote(base + "/leak") + "\n" +
                                     shellQuote(real) + " sign -certs " + shellQuote(kit + "/chain.pem") + " -key " +
                                     shellQuote(kit + "/signer.key") + " -h sha256 -in \"$1\" -out \"$1.tmp\" && mv \"$1.tmp\" \"$1\" || exit 1\n"
                                     "n=$(ls " + shellQuote(base + "/signed") + " | wc -l)\n"
@@ -206,7 +207,8 @@ TEST_F(PackSigningTest, EachWaySignsThePackedProgramsAndThenTheSetupProgram)
           "pkcs11:token=tavrix-test;object=signer", "--sign-cert", "%/chain.pem", "--sign-password-file", "%/pin.txt"},
          {},
          true},
-        {"own signing command", {"--sign-command", "sh '" + base + "/sign.sh' {}"}, {}, false},
+        // the command asks its own way: it does not inherit the variable
+        {"own signing command", {"--sign-command", "sh '" + base + "/sign.sh' {}"}, {"TAVRIX_SIGN_PASSWORD=*"}, false},
     };
     writeAll(kit + "/password.nl", password() + "\n"); // a password file as an editor leaves it
     for (const Case &c : cases) {
@@ -268,6 +270,7 @@ TEST_F(PackSigningTest, EachWaySignsThePackedProgramsAndThenTheSetupProgram)
         // the password reached no command line and no message
         EXPECT_EQ(std::string::npos, readAll(base + "/arguments.log").find(password()));
         EXPECT_EQ(std::string::npos, output.find(password())) << output;
+        EXPECT_FALSE(exists(base + "/leak"));
         // no time stamp: said once
         size_t note = output.find("no --timestamp");
         EXPECT_NE(std::string::npos, note) << output;

@@ -58,8 +58,9 @@ bool prepareSigning(const SignOptions &options, const std::string &description, 
             *error = "the signing password is more than one line";
             return false;
         }
-        unsetenv(SignPasswordVariable);
     }
+    // no program started from here on (makensis, a signing command) inherits it
+    unsetenv(SignPasswordVariable);
     *settings = result;
     return true;
 }

@@ -20,9 +20,10 @@ struct SignSettings {
 };
 
 // Checks the options and the files they name, and takes the password or PIN
-// from the password file or from TAVRIX_SIGN_PASSWORD (which is then removed
-// from this process's environment, so no program started later inherits
-// it). False with error set.
+// from the password file or from TAVRIX_SIGN_PASSWORD. That variable is
+// removed from this process's environment in any case, so no program
+// started later (makensis, a signing command) inherits it. False with error
+// set.
 bool prepareSigning(const SignOptions &options, const std::string &description, SignSettings *settings,
                     std::string *error);
 
