@@ -4,6 +4,7 @@
 // verifies. A stand-in "osslsigncode" first in PATH records every argument
 // list and each signed file before it runs the real one. Runs natively.
 #include <dirent.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -285,6 +286,64 @@ TEST_F(PackSigningTest, EachWaySignsThePackedProgramsAndThenTheSetupProgram)
     ASSERT_EQ(0, pack({}, {}, &output)) << output;
     EXPECT_EQ(0u, peCertificateTableSize(readAll(out)));
     EXPECT_EQ(std::string::npos, output.find("timestamp")) << output;
+}
+
+// A time-stamp server of the test root on this machine (tests/pack/tsa-server).
+class TimeStampServer {
+public:
+    TimeStampServer(const std::string &kit, const std::string &folder)
+    {
+        std::string portFile = folder + "/tsa.port";
+        std::string pidFile = folder + "/tsa.pid";
+        shell(shellQuote(std::string(TAVRIX_SOURCE_DIR) + "/tests/pack/tsa-server") + " " + shellQuote(kit) + " " +
+              shellQuote(portFile) + " </dev/null >/dev/null 2>&1 & echo $! >" + shellQuote(pidFile));
+        pid = atoi(readAll(pidFile).c_str());
+        for (int waited = 0; waited < 300 && !exists(portFile); waited++)
+            usleep(100000);
+        port = readAll(portFile);
+    }
+    ~TimeStampServer()
+    {
+        if (pid > 0)
+            kill(pid, SIGTERM);
+    }
+    std::string url() const { return "http://127.0.0.1:" + port + "/"; }
+    bool ok() const { return pid > 0 && !port.empty(); }
+
+private:
+    int pid = 0;
+    std::string port;
+};
+
+TEST_F(PackSigningTest, TimeStampsEverySignatureWhenAsked)
+{
+    TimeStampServer server(kit, base);
+    ASSERT_TRUE(server.ok());
+    struct Case {
+        const char *name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"PKCS#12", {"--sign-pkcs12", kit + "/signer.p12", "--sign-password-file", kit + "/password.txt"}},
+        {"own signing command, stamped afterwards", {"--sign-command", "sh '" + base + "/sign.sh' {}"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((kit + "/tsa.requests").c_str());
+        system(("rm -f '" + base + "'/signed/*").c_str());
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--timestamp", server.url()});
+        std::string output;
+        ASSERT_EQ(0, pack(arguments, {}, &output)) << output;
+        EXPECT_EQ(std::string::npos, output.find("timestamp")) << output; // no note
+        EXPECT_EQ("ok\nok\nok\n", readAll(kit + "/tsa.requests")); // installer.exe, cleanup.exe, setup.exe
+        std::string verified;
+        EXPECT_EQ(0, shell("osslsigncode verify -CAfile " + shellQuote(kit + "/ca.pem") + " -TSA-CAfile " +
+                               shellQuote(kit + "/ca.pem") + " -in " + shellQuote(out),
+                           &verified))
+            << verified;
+        EXPECT_NE(std::string::npos, verified.find("Timestamp Server Signature verification: ok")) << verified;
+        EXPECT_EQ(std::vector<std::string>{}, namesIn(temp));
+    }
 }
 
 TEST_F(PackSigningTest, AFailedSigningLeavesNoSetupProgram)
