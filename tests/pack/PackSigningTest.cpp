@@ -244,19 +244,18 @@ TEST_F(PackSigningTest, EachWaySignsThePackedProgramsAndThenTheSetupProgram)
         // what was signed, in order: the two programs, then the setup program
         std::vector<std::string> names = namesIn(base + "/signed");
         std::sort(names.begin(), names.end());
-        ASSERT_EQ(3u, names.size()) << ::testing::PrintToString(names);
-        EXPECT_EQ("2-setup.exe", names[2]);
+        // under their own names: a signer may go by the ending
+        ASSERT_EQ((std::vector<std::string>{"0-installer.exe", "1-cleanup.exe", "2-setup.exe"}), names);
         for (const std::string &name : names) {
             std::string file = base + "/signed/" + name;
             EXPECT_EQ(0, verify(kit, file, &verified)) << file << ": " << verified;
             EXPECT_EQ(0x8664u, peMachineOf(readAll(file))) << name;
         }
-        // the two programs are installer.exe and cleanup.exe: the same
-        // bytes before their signatures
-        std::string installer = readAll(programs + "/installer.exe"), cleanup = readAll(programs + "/cleanup.exe");
-        std::string first = readAll(base + "/signed/" + names[0]), second = readAll(base + "/signed/" + names[1]);
-        EXPECT_TRUE((sameCode(first, installer) && sameCode(second, cleanup)) ||
-                    (sameCode(first, cleanup) && sameCode(second, installer)));
+        // they are installer.exe and cleanup.exe: the same bytes apart
+        // from their signatures
+        EXPECT_TRUE(sameCode(readAll(base + "/signed/0-installer.exe"), readAll(programs + "/installer.exe")));
+        EXPECT_TRUE(sameCode(readAll(base + "/signed/1-cleanup.exe"), readAll(programs + "/cleanup.exe")));
+        EXPECT_FALSE(sameCode(readAll(base + "/signed/1-cleanup.exe"), readAll(programs + "/installer.exe")));
         if (c.byOsslsigncode) {
             std::string log = readAll(base + "/arguments.log");
             EXPECT_NE(std::string::npos, log.find("\n-readpass\n-\n")) << log;

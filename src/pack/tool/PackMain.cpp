@@ -186,12 +186,22 @@ int main(int argc, char **argv)
     bool staged = writeFileBytes(filesPath + "/manifest", plan.manifest);
     if (staged && !iconBytes.empty())
         staged = writeFileBytes(filesPath + "/icon", iconBytes);
-    std::vector<SignTarget> toSign; // the added programs, signed before they are packed
+    // the added programs are signed before they are packed, under their own
+    // names (a signer may go by the name's ending) in a folder of their own
+    std::vector<SignTarget> toSign;
+    std::vector<std::string> signedTargets;
+    std::string signFolder = staging + "/programs";
+    if (staged && signing.way != SignNone)
+        staged = mkdir(signFolder.c_str(), 0700) == 0;
     for (size_t i = 0; staged && i < plan.entries.size(); i++) {
         const PackEntry &entry = plan.entries[i];
         std::string source = entry.added ? entry.source : folder + "/" + entry.source;
         std::string target = filesPath + "/" + stagedName(i + 1);
         bool program = entry.added && (entry.name == "installer.exe" || entry.name == "cleanup.exe");
+        if (program && signing.way != SignNone) {
+            signedTargets.push_back(target);
+            target = signFolder + "/" + entry.name;
+        }
         if (options.nsiOnly || (program && signing.way != SignNone)) {
             std::string bytes;
             staged = readFileBytes(source, &bytes) && writeFileBytes(target, bytes);
@@ -211,7 +221,13 @@ int main(int argc, char **argv)
     if (signing.way != SignNone && signing.options.timestamp.empty())
         fprintf(stderr, "tavrix-pack: note: no --timestamp: the signatures carry no time stamp, so Windows stops "
                         "trusting them when the certificate expires\n");
-    if (!signFiles(signing, toSign, &error)) {
+    bool signedAll = signFiles(signing, toSign, &error);
+    for (size_t i = 0; signedAll && i < toSign.size(); i++) {
+        signedAll = rename(toSign[i].path.c_str(), signedTargets[i].c_str()) == 0;
+        if (!signedAll)
+            error = "the signed " + toSign[i].label + " cannot be staged";
+    }
+    if (!signedAll) {
         removeTree(staging);
         return fail(error + "\nnothing was built");
     }
