@@ -298,8 +298,10 @@ TEST_F(E2eSignedSetupTest, NameVersionPublisherIconAndSignaturesAsWindowsReadsTh
     WORD iconId = *(const WORD *)(group + 6 + 12);
     HRSRC iconResource = FindResourceW(module, MAKEINTRESOURCEW(iconId), (LPCWSTR)RT_ICON);
     ASSERT_TRUE(iconResource != NULL);
-    EXPECT_EQ(image, std::string((const char *)LockResource(LoadResource(module, iconResource)),
-                                 SizeofResource(module, iconResource)));
+    std::string shown((const char *)LockResource(LoadResource(module, iconResource)),
+                      SizeofResource(module, iconResource));
+    EXPECT_TRUE(shown == image) << "the icon's image is not app.ico's: " << shown.size() << " bytes against "
+                                << image.size();
     FreeLibrary(module);
 
     // osslsigncode: the setup program holds against the test root, a copy
