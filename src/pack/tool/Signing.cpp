@@ -72,9 +72,6 @@ bool prepareSigning(const SignOptions &options, const std::string &description, 
 // -1 when it was ended by a signal.
 static int runSigner(const std::vector<std::string> &argv, const std::string *input, std::string *output)
 {
-    int inPipe[2] = {-1, -1};
-    if (input && pipe(inPipe) != 0)
-        return 127;
     int outFd = -1;
     if (output) {
         // an unnamed file for the signer's messages (a pipe could fill up)
@@ -87,9 +84,19 @@ static int runSigner(const std::vector<std::string> &argv, const std::string *in
             return 127;
         unlink(&name[0]);
     }
-    pid_t child = fork();
-    if (child < 0)
+    int inPipe[2] = {-1, -1};
+    if (input && pipe(inPipe) != 0) {
+        if (outFd >= 0)
+            close(outFd);
         return 127;
+    }
+    pid_t child = fork();
+    if (child < 0) {
+        for (int fd : {inPipe[0], inPipe[1], outFd})
+            if (fd >= 0)
+                close(fd);
+        return 127;
+    }
     if (child == 0) {
         if (input) {
             dup2(inPipe[0], 0);
