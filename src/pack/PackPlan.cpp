@@ -137,6 +137,11 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
             *error = "the runtime archive's name \"" + place + "\" cannot go to Windows: " + reason;
             return false;
         }
+        for (const Added &part : added)
+            if (foldCase(path) == foldCase(part.name)) {
+                *error = "the runtime archive cannot be named \"" + place + "\": tavrix-pack adds a file of that name";
+                return false;
+            }
         if (seen.count(foldCase(path))) {
             *error = "the package folder already holds \"" + seen[foldCase(path)] +
                      "\", where the runtime archive goes; remove it or name the archive otherwise";

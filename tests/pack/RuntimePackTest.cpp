@@ -178,6 +178,13 @@ TEST(RuntimeArchivePlan, GoesBesideTheOtherFilesAndIntoTheManifest)
     std::string error;
     EXPECT_FALSE(planPackage(content, parts, &plan, &error));
     EXPECT_NE(std::string::npos, error.find("where the runtime archive goes")) << error;
+    // nor may it take the name of a program tavrix-pack adds
+    content.files = {"qiv.control"};
+    for (const char *taken : {"installer.exe", "CLEANUP.EXE"}) {
+        parts.runtimeArchivePlace = taken;
+        EXPECT_FALSE(planPackage(content, parts, &plan, &error)) << taken;
+        EXPECT_NE(std::string::npos, error.find("tavrix-pack adds a file of that name")) << error;
+    }
 }
 
 TEST(RuntimeOptions, RuntimeFolderOnTheCommandLine)
