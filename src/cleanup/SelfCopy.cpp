@@ -3,6 +3,7 @@
 #include "cleanup/CleanupFolderRules.h"
 #include "cleanup/ProtectedFolders.h"
 #include "cleanup/SelfCopy.h"
+#include "util/ProtectedFolder.h"
 
 char *ownProgramPath()
 {
@@ -13,21 +14,56 @@ char *ownProgramPath()
     return canonicalPath(path);
 }
 
-// A new file in tempFolder holding program's bytes; its path (malloc'd).
-static char *copyToNewName(const char *program, const char *tempFolder)
+// program's bytes into a file that this call creates (CREATE_NEW): a file
+// of that name that exists already is never written to.
+static Flag writeNewFile(const char *program, const char *path)
+{
+    HANDLE from = CreateFileA(program, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (from == INVALID_HANDLE_VALUE)
+        return 0;
+    HANDLE to = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    char *buffer = (char *)malloc(SelfCopyBufferSize);
+    Flag copied = to != INVALID_HANDLE_VALUE && buffer;
+    DWORD got = 0, written = 0;
+    while (copied && ReadFile(from, buffer, SelfCopyBufferSize, &got, NULL) && got > 0)
+        copied = WriteFile(to, buffer, got, &written, NULL) && written == got;
+    free(buffer);
+    CloseHandle(from);
+    if (to != INVALID_HANDLE_VALUE) {
+        if (!CloseHandle(to))
+            copied = 0;
+        if (!copied)
+            DeleteFileA(path);
+    }
+    return copied;
+}
+
+// A new protected folder "tavrix-cleanup-<n>" in tempFolder holding
+// program's bytes as "tavrix-cleanup-<n>.exe"; the copy's path (malloc'd),
+// the folder held open in *pin.
+static char *copyToNewFolder(const char *program, const char *tempFolder, HANDLE *pin)
 {
     unsigned long number = GetCurrentProcessId();
-    for (int attempt = 0; attempt < 100; attempt++, number += 100000) {
+    for (int attempt = 0; attempt < SelfCopyNameTries; attempt++, number += 100000) {
+        char *folderName = cleanupCopyFolderName(number);
         char *name = cleanupCopyName(number);
-        char *path = name ? textAllocFormat("%s\\%s", tempFolder, name) : NULL;
+        char *folder = folderName ? textAllocFormat("%s\\%s", tempFolder, folderName) : NULL;
+        char *path = folder && name ? textAllocFormat("%s\\%s", folder, name) : NULL;
+        free(folderName);
         free(name);
-        if (!path)
-            return NULL;
-        if (CopyFileA(program, path, TRUE))
-            return path;
-        DWORD error = GetLastError();
+        ProtectedFolderResult made = path ? createProtectedFolder(folder, 1, pin) : ProtectedFolderFailed;
+        if (made == ProtectedFolderCreated) {
+            if (writeNewFile(program, path)) {
+                free(folder);
+                return path;
+            }
+            CloseHandle(*pin); // the empty folder goes with it
+            *pin = INVALID_HANDLE_VALUE;
+            made = ProtectedFolderFailed;
+        }
+        free(folder);
         free(path);
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+        if (made != ProtectedFolderTaken)
             return NULL;
     }
     return NULL;
@@ -35,10 +71,13 @@ static char *copyToNewName(const char *program, const char *tempFolder)
 
 Flag startTemporaryCopy(const char *program, const char *tempFolder, const char *folder)
 {
-    char *copy = copyToNewName(program, tempFolder);
+    HANDLE pin = INVALID_HANDLE_VALUE;
+    char *copy = copyToNewFolder(program, tempFolder, &pin);
     if (!copy)
         return 0;
     char *commandLine = textAllocFormat("\"%s\" \"%s\"", copy, folder);
+    // Handed to the copy with the folder's pin: when the copy ends, its
+    // last handles close and the system removes the file, then its folder.
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
     HANDLE removal = CreateFileA(copy, GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, &inherited, OPEN_EXISTING,
                                  FILE_FLAG_DELETE_ON_CLOSE, NULL);
@@ -48,8 +87,7 @@ Flag startTemporaryCopy(const char *program, const char *tempFolder, const char 
         memset(&startup, 0, sizeof startup);
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process;
-        if (CreateProcessA(copy, commandLine, NULL, NULL, removal != INVALID_HANDLE_VALUE, 0, NULL, tempFolder,
-                           &startup, &process)) {
+        if (CreateProcessA(copy, commandLine, NULL, NULL, TRUE, 0, NULL, tempFolder, &startup, &process)) {
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
             started = 1;
@@ -59,14 +97,27 @@ Flag startTemporaryCopy(const char *program, const char *tempFolder, const char 
         CloseHandle(removal); // without a started copy this removes it at once
     if (!started)
         DeleteFileA(copy);
+    CloseHandle(pin); // without a started copy the folder, now empty, goes with it
     free(commandLine);
     free(copy);
     return started;
 }
 
-Flag removeOwnFile(const char *program)
+Flag removeOwnCopy(const char *program)
 {
     if (DeleteFileA(program))
-        return 1;
-    return MoveFileExA(program, NULL, MOVEFILE_DELAY_UNTIL_REBOOT) ? 1 : 0;
+        return 1; // the folder goes with the last handle of its pin, when this copy ends
+    // A running program's file stays until Windows starts again; its folder
+    // then goes after it.
+    if (!MoveFileExA(program, NULL, MOVEFILE_DELAY_UNTIL_REBOOT))
+        return 0;
+    char *folder = textDuplicate(program);
+    char *last = folder ? strrchr(folder, '\\') : NULL;
+    Flag queued = 0;
+    if (last) {
+        *last = '\0';
+        queued = MoveFileExA(folder, NULL, MOVEFILE_DELAY_UNTIL_REBOOT) ? 1 : 0;
+    }
+    free(folder);
+    return queued;
 }

@@ -5,12 +5,15 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "cleanup/Cleanup.h"
 #include "cleanup/InstallerWait.h"
 #include "FakeJvm.h"
+#include "FolderSecurity.h"
+#include "LinuxCommand.h"
 
 namespace {
 
@@ -56,7 +59,10 @@ private:
 
 // Starts cleanup.exe with the argument text as written after its name, in
 // the temporary folder, and waits for it; returns its exit code.
-DWORD runCleanupProgram(const std::string &arguments, DWORD timeoutMs = 60000)
+// beforeStart, when given, runs with the process id while the process is
+// created but has not run (suspended).
+DWORD runCleanupProgram(const std::string &arguments, DWORD timeoutMs = 60000,
+                        const std::function<void(DWORD)> &beforeStart = nullptr)
 {
     std::string program = productProgram("cleanup.exe");
     std::string line = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
@@ -65,10 +71,14 @@ DWORD runCleanupProgram(const std::string &arguments, DWORD timeoutMs = 60000)
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(program.c_str(), mutableLine.data(), NULL, NULL, FALSE, 0, NULL,
-                        temporaryFolder().c_str(), &startup, &info)) {
+    if (!CreateProcessA(program.c_str(), mutableLine.data(), NULL, NULL, FALSE, beforeStart ? CREATE_SUSPENDED : 0,
+                        NULL, temporaryFolder().c_str(), &startup, &info)) {
         ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
         return 0xFFFFFFFF;
+    }
+    if (beforeStart) {
+        beforeStart(info.dwProcessId);
+        ResumeThread(info.hThread);
     }
     CloseHandle(info.hThread);
     DWORD code = 0xFFFFFFFF;
@@ -91,17 +101,24 @@ bool waitForGone(const std::string &path, DWORD timeoutMs)
     return true;
 }
 
-// Copies of the clean-up program in the temporary folder.
+// Copies of the clean-up program in the temporary folder: the folders
+// "tavrix-cleanup-<n>" made for them (and any file "tavrix-cleanup-<n>.exe"
+// directly there).
 std::set<std::string> temporaryCopies()
 {
     std::set<std::string> names;
     WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((temporaryFolder() + "\\tavrix-cleanup-*.exe").c_str(), &entry);
+    HANDLE search = FindFirstFileA((temporaryFolder() + "\\tavrix-cleanup-*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return names;
-    do
-        names.insert(entry.cFileName);
-    while (FindNextFileA(search, &entry));
+    do {
+        std::string name = entry.cFileName;
+        std::string number = name.substr(strlen("tavrix-cleanup-"));
+        if (number.size() > 4 && number.compare(number.size() - 4, 4, ".exe") == 0)
+            number.erase(number.size() - 4);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+            names.insert(name);
+    } while (FindNextFileA(search, &entry));
     FindClose(search);
     return names;
 }
@@ -223,6 +240,72 @@ TEST(CleanupProgramTest, QuotedFolderWithBlanksGoesWithEverythingInIt)
         Sleep(100);
     EXPECT_TRUE(temporaryCopies() == copiesBefore) << "a copy of the clean-up program stayed in the temporary folder";
     EXPECT_EQ("", log.added());
+}
+
+// The copy of the clean-up program runs with the installer's rights from
+// the temporary folder, where others may create folders. Before cleanup.exe
+// runs (created suspended: its process id, which its first names use, is
+// known) another user takes the first names it tries: a folder holding a
+// program of theirs under the copy's name, a link to a folder of theirs and
+// a file. A file held open in the package keeps the copy busy for a while,
+// so that its own folder can be read back while it runs.
+TEST(CleanupProgramTest, CopyGoesIntoANewFolderOfItsOwnAndNeverATakenName)
+{
+    std::string temp = temporaryFolder();
+    PackageFolder package("copy names");
+    std::string theirs = package.path + "-theirs";
+    makeFolders(theirs);
+    writeFileText(package.file("lib\\held.dat"), "held open");
+    HANDLE held = CreateFileA(package.file("lib\\held.dat").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    std::vector<std::string> taken;
+    std::string link, copyFolder;
+    auto takeNames = [&](DWORD processId) {
+        for (int i = 0; i < 4; i++)
+            taken.push_back(temp + "\\tavrix-cleanup-" + std::to_string(processId + i * 100000UL));
+        makeFolders(taken[0]);
+        writeFileText(taken[0] + "\\tavrix-cleanup-" + std::to_string(processId) + ".exe", "theirs");
+        link = unixPathOf(temp) + "/tavrix-cleanup-" + std::to_string(processId + 100000UL);
+        std::string output;
+        EXPECT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(theirs), link}, &output)) << output;
+        writeFileText(taken[2], "a file of theirs");
+        copyFolder = taken[3];
+    };
+    EXPECT_EQ((DWORD)CleanupExitDone, runCleanupProgram(quoted(package.path), 60000, takeNames));
+    ASSERT_EQ(4u, taken.size());
+    // the copy runs from the fourth name, a folder of its own for SYSTEM and the Administrators
+    std::string copy = copyFolder + copyFolder.substr(copyFolder.find_last_of('\\')) + ".exe";
+    bool seen = false;
+    for (DWORD begin = GetTickCount(); !seen && GetTickCount() - begin < 4000; Sleep(20))
+        seen = fileExists(copy);
+    EXPECT_TRUE(seen) << copy;
+    std::string security = securityText(copyFolder);
+    if (seen) {
+        EXPECT_EQ(std::vector<std::string>{}, grantsBeyondSystemAndAdministrators(security)) << security;
+        if (!runningUnderWine())
+            EXPECT_TRUE(isProtectedDacl(security)) << security;
+    }
+    CloseHandle(held);
+    EXPECT_TRUE(waitForGone(package.path, 30000)) << "still there: " << package.path;
+    EXPECT_TRUE(waitForGone(copyFolder, 15000)) << "the copy's folder stayed: " << copyFolder;
+    // nothing of theirs was used or changed
+    EXPECT_EQ("theirs", readFileText(taken[0] + taken[0].substr(taken[0].find_last_of('\\')) + ".exe"));
+    EXPECT_EQ("a file of theirs", readFileText(taken[2]));
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((theirs + "\\*").c_str(), &entry);
+    int entries = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+        do
+            entries += strcmp(entry.cFileName, ".") && strcmp(entry.cFileName, "..");
+        while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    EXPECT_EQ(0, entries) << "written through the link";
+    std::string output;
+    runLinuxCommand({"/bin/rm", "-f", link}, &output);
+    removeTree(taken[0]);
+    DeleteFileA(taken[2].c_str());
+    removeTree(theirs);
 }
 
 TEST(CleanupProgramTest, LockedFileStaysTheRestGoesAndTheLogSaysWhat)

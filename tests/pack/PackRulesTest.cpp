@@ -246,13 +246,22 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
     PackPlan plan;
     std::string error;
     ASSERT_TRUE(planPackage(content, addedParts(), &plan, &error)) << error;
+    // SECURITY_ATTRIBUTES for the unpack folder: nLength and the descriptor
+    // where each architecture's structure has them
     struct Case {
         PackArch arch;
         const char *target;
-    } cases[] = {{PackX86, "Target x86-unicode\n"}, {PackX64, "Target amd64-unicode\n"}};
+        const char *attributes;
+    } cases[] = {{PackX86, "Target x86-unicode\n", "System::Call \"*(i 12, p r3, i 0) p .r5\"\n"},
+                 {PackX64, "Target amd64-unicode\n", "System::Call \"*(i 24, i 0, p r3, i 0, i 0) p .r5\"\n"}};
     for (const Case &c : cases) {
         std::string script = setupScript(plan, c.arch, "demo.files", "demo-setup.exe");
         EXPECT_NE(std::string::npos, script.find(c.target));
+        EXPECT_NE(std::string::npos, script.find(c.attributes)) << c.target;
+        // the unpack folder is made in one step, never as a temporary file's name
+        EXPECT_EQ(std::string::npos, script.find("GetTempFileName"));
+        EXPECT_NE(std::string::npos, script.find("StrCpy $9 \"" + std::string(UnpackFolderSddl) + "\"\n"));
+        EXPECT_STREQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", UnpackFolderSddl);
         EXPECT_NE(std::string::npos, script.find("OutFile \"demo-setup.exe\"\n"));
         EXPECT_NE(std::string::npos, script.find("\"demo.files/f1\""));
         for (const char *line : {"SilentInstall silent\n", "RequestExecutionLevel admin\n", "AllowSkipFiles off\n",
