@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pack/MakensisVersion.h"
 #include "pack/NsisText.h"
 #include "pack/PackOptions.h"
 #include "pack/PackPlan.h"
@@ -270,6 +271,34 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
                                  "StrCmpS $0 \" -s \" isQuiet\n"})
             EXPECT_NE(std::string::npos, script.find(line)) << line;
     }
+}
+
+TEST(PackMakensisTest, OnlyAMakensisThatProtectsItsPluginFolder)
+{
+    struct Case {
+        const char *version;
+        bool fit;
+    } cases[] = {
+        {"v3.08-3+deb12u1", true}, // Debian 12 with the backported fix
+        {"v3.08-3+deb12u2", true},
+        {"v3.08-3+deb13u1", true},
+        {"v3.09", true},
+        {"v3.10-1", true},
+        {"v3.11\n", true},
+        {"v4.0", true},
+        {"v3.08", false},
+        {"v3.08-3", false},
+        {"v3.08-3+deb12u0", false},
+        {"v3.08-3+deb11u1", false},
+        {"v3.08-3+deb12", false},
+        {"v3.06.1", false},
+        {"v2.51", false},
+        {"", false},
+        {"makensis: not found", false},
+        {"v3.", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.fit, makensisProtectsPluginFolder(c.version)) << c.version;
 }
 
 TEST(PackOptionsTest, CommandLines)
