@@ -5,7 +5,6 @@
 // show the whole install.
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 

@@ -4,7 +4,6 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include <regex>
 
 std::string securityText(const std::string &path)
 {
@@ -52,10 +51,18 @@ std::vector<std::string> grantedAccounts(const std::string &sddl)
 {
     std::vector<std::string> accounts;
     std::string dacl = daclPart(sddl);
-    // (type;flags;rights;object guid;inherit object guid;account)
-    static const std::regex entry("\\((A|OA|XA|ZA);[^;()]*;[^;()]*;[^;()]*;[^;()]*;([^;()]+)\\)");
-    for (std::sregex_iterator it(dacl.begin(), dacl.end(), entry), end; it != end; ++it)
-        accounts.push_back(sidOf((*it)[2]));
+    // each entry: (type;flags;rights;object guid;inherit object guid;account)
+    for (size_t open = dacl.find('('); open != std::string::npos; open = dacl.find('(', open + 1)) {
+        size_t close = dacl.find(')', open);
+        if (close == std::string::npos)
+            break;
+        std::string entry = dacl.substr(open + 1, close - open - 1);
+        std::string type = entry.substr(0, entry.find(';'));
+        size_t last = entry.find_last_of(';');
+        bool allows = type == "A" || type == "OA" || type == "XA" || type == "ZA";
+        if (allows && last != std::string::npos)
+            accounts.push_back(sidOf(entry.substr(last + 1)));
+    }
     return accounts;
 }
 
