@@ -282,8 +282,9 @@ TEST(CleanupProgramTest, CopyGoesIntoANewFolderOfItsOwnAndNeverATakenName)
     std::string security = securityText(copyFolder);
     if (seen) {
         EXPECT_EQ(std::vector<std::string>{}, grantsBeyondSystemAndAdministrators(security)) << security;
-        if (!runningUnderWine())
+        if (!runningUnderWine()) {
             EXPECT_TRUE(isProtectedDacl(security)) << security;
+        }
     }
     CloseHandle(held);
     EXPECT_TRUE(waitForGone(package.path, 30000)) << "still there: " << package.path;

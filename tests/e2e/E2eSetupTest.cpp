@@ -8,7 +8,6 @@
 #include <set>
 #include <sstream>
 
-#include <sddl.h>
 
 #include "E2eFixture.h"
 #include "FolderSecurity.h"
@@ -516,8 +515,9 @@ TEST_F(E2eSetupTest, UnpackFolderIsForSystemAndAdministratorsAlone)
         }
     }
     // Wine keeps no protected flag (the DACL lives on as mode bits); Windows must show it
-    if (!runningUnderWine())
+    if (!runningUnderWine()) {
         EXPECT_TRUE(isProtectedDacl(unpacked)) << unpacked;
+    }
     RemoveDirectoryA(plain.c_str());
 }
 

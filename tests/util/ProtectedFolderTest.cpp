@@ -52,8 +52,9 @@ TEST_F(ProtectedFolderTest, NewNameOnlyAndEveryTakenFormRefused)
     // only the new folder is for SYSTEM and the Administrators alone
     std::string made = securityText(here + "\\new");
     EXPECT_EQ(std::vector<std::string>{}, grantsBeyondSystemAndAdministrators(made)) << made;
-    if (!runningUnderWine())
+    if (!runningUnderWine()) {
         EXPECT_TRUE(isProtectedDacl(made)) << made;
+    }
     std::string theirs = securityText(here + "\\a folder");
     EXPECT_NE(std::vector<std::string>{}, grantsBeyondSystemAndAdministrators(theirs)) << theirs;
     runLinuxCommand({"/bin/rm", "-f", unixPathOf(here) + "/a link", unixPathOf(here) + "/a dangling link"}, &output);
