@@ -510,8 +510,9 @@ TEST_F(E2eSetupTest, UnpackFolderIsForSystemAndAdministratorsAlone)
         EXPECT_EQ(c.forThemAlone, beyond.empty()) << c.what << ": " << c.sddl;
         for (const char *account : {"WD", "BU", "AU", "IU"}) {
             bool granted = std::find(beyond.begin(), beyond.end(), sidOf(account)) != beyond.end();
-            if (c.forThemAlone)
+            if (c.forThemAlone) {
                 EXPECT_FALSE(granted) << c.what << " grants " << account << ": " << c.sddl;
+            }
         }
     }
     // Wine keeps no protected flag (the DACL lives on as mode bits); Windows must show it
