@@ -169,9 +169,10 @@ named:
   IntCmp $4 5 nextName ; ERROR_ACCESS_DENIED: a name on its way out, or not ours to see
   Goto noFolder
 created:
-  ; FILE_READ_ATTRIBUTES, sharing reading and writing but not deletion,
-  ; OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT
-  System::Call "kernel32::CreateFileW(w r8, i 0x80, i 3, p 0, i 3, i 0x02200000, p 0) p .r9"
+  ; FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES (sharing is
+  ; only weighed for data access), sharing reading and writing but not
+  ; deletion, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT
+  System::Call "kernel32::CreateFileW(w r8, i 0xA1, i 3, p 0, i 3, i 0x02200000, p 0) p .r9"
   IntPtrCmp $9 -1 nextName
   StrCpy $pin $9
   System::Call "kernel32::GetFileAttributesW(w r8) i .r4"

@@ -21,8 +21,11 @@ ProtectedFolderResult createProtectedFolder(const char *path, Flag removeWhenClo
         return error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED ? ProtectedFolderTaken
                                                                               : ProtectedFolderFailed;
     }
+    // Sharing is only weighed for opens with data or delete access: a pin
+    // with attribute access alone would not keep anyone from renaming it.
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
-    HANDLE folder = CreateFileA(path, FILE_READ_ATTRIBUTES | (removeWhenClosed ? DELETE : 0),
+    HANDLE folder = CreateFileA(path,
+                                FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | (removeWhenClosed ? DELETE : 0),
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, removeWhenClosed ? &inherited : NULL, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT |
                                     (removeWhenClosed ? FILE_FLAG_DELETE_ON_CLOSE : 0),
