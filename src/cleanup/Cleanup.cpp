@@ -54,7 +54,7 @@ static int removeAsCopy(const CleanupRun *run, const char *program)
     if (!removed)
         logLeftovers(run, &left);
     clearLeftovers(&left);
-    if (!removeOwnCopy(program)) {
+    if (!removeOwnFile(program)) {
         char *text = textAllocFormat("cannot remove %s (error %lu)", program, (unsigned long)GetLastError());
         if (text)
             logLine(run, text);

@@ -1,7 +1,5 @@
 #include "util/text.h"
 
-#include <ctype.h>
-
 #include "cleanup/CleanupFolderRules.h"
 #include "launch/CleanUpPaths.h"
 
@@ -189,57 +187,30 @@ char *cleanupCopyFolderName(unsigned long number)
     return textAllocFormat("%s%lu", CopyPrefix, number);
 }
 
-// True when text[0, length) is "tavrix-cleanup-" and one or more digits,
-// in any letter case.
-static bool isCopyStem(const char *text, size_t length)
-{
-    size_t prefix = sizeof CopyPrefix - 1;
-    if (length <= prefix)
-        return false;
-    for (size_t i = 0; i < prefix; i++)
-        if (tolower((unsigned char)text[i]) != CopyPrefix[i])
-            return false;
-    for (size_t i = prefix; i < length; i++)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
-// The start of the last part of text[0, end) (after its last separator),
-// or null when there is no separator.
-static const char *lastPart(const char *text, size_t end)
-{
-    while (end > 0 && !isSeparator(text[end - 1]))
-        end--;
-    return end > 0 ? text + end : NULL;
-}
-
 bool isCleanupCopy(const char *program, const char *tempFolder)
 {
     if (!program || !tempFolder || !*tempFolder)
         return false;
-    size_t length = strlen(program);
-    const char *name = lastPart(program, length);
-    if (!name)
+    const char *name = program + strlen(program);
+    while (name > program && !isSeparator(name[-1]))
+        name--;
+    if (name == program || !isParentOf(tempFolder, program))
         return false;
-    size_t suffix = sizeof CopySuffix - 1;
-    size_t nameLength = program + length - name;
-    if (nameLength <= suffix || textCompareNoCase(name + nameLength - suffix, CopySuffix) != 0 ||
-        !isCopyStem(name, nameLength - suffix))
-        return false;
-    // the folder: the same stem, directly in the temporary folder
-    const char *folder = lastPart(program, name - 1 - program);
-    size_t folderLength = name - 1 - (folder ? folder : program);
     size_t prefix = sizeof CopyPrefix - 1;
-    if (!folder || folderLength != nameLength - suffix || !isCopyStem(folder, folderLength) ||
-        memcmp(folder + prefix, name + prefix, folderLength - prefix) != 0)
+    size_t suffix = sizeof CopySuffix - 1;
+    size_t length = strlen(name);
+    if (length <= prefix + suffix || textCompareNoCase(name + length - suffix, CopySuffix) != 0)
         return false;
-    size_t folderPathLength = name - 1 - program;
-    char *copyFolder = (char *)malloc(folderPathLength + 1);
-    if (!copyFolder)
+    char *start = textDuplicate(name);
+    if (!start)
         return false;
-    textCopyN(copyFolder, folderPathLength + 1, program, folderPathLength);
-    bool inTemporaryFolder = isParentOf(tempFolder, copyFolder);
-    free(copyFolder);
-    return inTemporaryFolder;
+    start[prefix] = '\0';
+    bool named = textCompareNoCase(start, CopyPrefix) == 0;
+    free(start);
+    if (!named)
+        return false;
+    for (size_t i = prefix; i < length - suffix; i++)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
 }

@@ -65,13 +65,12 @@ struct ProtectedFolder {
 // separators play no part.
 CleanupRefusal judgeProtectedFolders(const char *folder, const ProtectedFolder *list, size_t count);
 
-// The name under which the clean-up program copies itself:
-// "tavrix-cleanup-<number>.exe" (malloc'd), in a folder of its own in the
-// temporary folder, "tavrix-cleanup-<number>" (malloc'd).
+// The name under which the clean-up program copies itself to the temporary
+// folder: "tavrix-cleanup-<number>.exe" (malloc'd); the protected folder it
+// is first written into: "tavrix-cleanup-<number>" (malloc'd).
 char *cleanupCopyName(unsigned long number);
 char *cleanupCopyFolderName(unsigned long number);
-// True when program (a full path) is such a copy: "tavrix-cleanup-<n>.exe"
-// in the folder "tavrix-cleanup-<n>" (the same n) directly in tempFolder.
+// True when program (a full path) is such a copy directly in tempFolder.
 bool isCleanupCopy(const char *program, const char *tempFolder);
 
 #endif

@@ -210,30 +210,22 @@ TEST(CleanupFolderRulesTest, TemporaryCopyName)
         const char *program;
         bool copy;
     } rows[] = {
-        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-4711\\tavrix-cleanup-4711.exe", true},
-        {"c:/users/me/appdata/local/temp/TAVRIX-CLEANUP-1/tavrix-cleanup-1.EXE", true},
-        // a copy directly in the temporary folder is no longer one of ours:
-        // anyone may have put it there
-        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-4711.exe", false},
-        // the folder and the file must carry the same number
-        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-4711\\tavrix-cleanup-4712.exe", false},
-        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-47\\tavrix-cleanup-4711.exe", false},
-        {"C:\\Users\\me\\AppData\\Local\\Temp\\pkg\\tavrix-cleanup-1.exe", false},
-        {"C:\\Users\\me\\AppData\\Local\\Temp\\x\\tavrix-cleanup-1\\tavrix-cleanup-1.exe", false},
+        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-4711.exe", true},
+        {"c:/users/me/appdata/local/temp/TAVRIX-CLEANUP-1.EXE", true},
         // the program in the unpack folder, or anywhere else, is no copy: it
         // never deletes its own file
         {"C:\\Users\\me\\AppData\\Local\\Temp\\pkg\\__cleanup.exe", false},
+        {"C:\\Users\\me\\AppData\\Local\\Temp\\pkg\\tavrix-cleanup-1.exe", false},
         {"C:\\Users\\me\\AppData\\Local\\Temp\\cleanup.exe", false},
-        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-\\tavrix-cleanup-.exe", false},
-        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-12x\\tavrix-cleanup-12x.exe", false},
-        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-12\\tavrix-cleanup-12.exe.txt", false},
-        {"D:\\dist\\tavrix-cleanup-1\\tavrix-cleanup-1.exe", false},
-        {"tavrix-cleanup-1\\tavrix-cleanup-1.exe", false},
+        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-.exe", false},
+        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-12x.exe", false},
+        {"C:\\Users\\me\\AppData\\Local\\Temp\\tavrix-cleanup-12.exe.txt", false},
+        {"D:\\dist\\tavrix-cleanup-1.exe", false},
         {"tavrix-cleanup-1.exe", false},
     };
     for (const auto &row : rows)
         EXPECT_EQ(row.copy, isCleanupCopy(row.program, temp)) << row.program;
-    EXPECT_FALSE(isCleanupCopy("C:\\Temp\\tavrix-cleanup-1\\tavrix-cleanup-1.exe", ""));
+    EXPECT_FALSE(isCleanupCopy("C:\\Temp\\tavrix-cleanup-1.exe", ""));
 }
 
 } // namespace

@@ -243,55 +243,64 @@ TEST(CleanupProgramTest, QuotedFolderWithBlanksGoesWithEverythingInIt)
 }
 
 // The copy of the clean-up program runs with the installer's rights from
-// the temporary folder, where others may create folders. Before cleanup.exe
-// runs (created suspended: its process id, which its first names use, is
-// known) another user takes the first names it tries: a folder holding a
-// program of theirs under the copy's name, a link to a folder of theirs and
-// a file. A file held open in the package keeps the copy busy for a while,
-// so that its own folder can be read back while it runs.
-TEST(CleanupProgramTest, CopyGoesIntoANewFolderOfItsOwnAndNeverATakenName)
+// the temporary folder, where others may create files and folders. Before
+// cleanup.exe runs (created suspended: its process id, which its first
+// names use, is known) another user takes the first names it tries: for
+// the protected folder the copy is written into, a folder holding a program
+// of theirs under the copy's name, a link to a folder of theirs and a file;
+// for the copy's place in the temporary folder, a program of theirs and a
+// link to a file of theirs. A file held open in the package keeps the copy
+// busy for a while, so that its file can be read back while it runs.
+TEST(CleanupProgramTest, CopyIsANewFileForSystemAndAdministratorsAndNeverATakenName)
 {
     std::string temp = temporaryFolder();
     PackageFolder package("copy names");
     std::string theirs = package.path + "-theirs";
     makeFolders(theirs);
+    writeFileText(theirs + "\\program.exe", "theirs");
     writeFileText(package.file("lib\\held.dat"), "held open");
     HANDLE held = CreateFileA(package.file("lib\\held.dat").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    std::vector<std::string> taken;
-    std::string link, copyFolder;
+    std::vector<std::string> folders, files, links;
     auto takeNames = [&](DWORD processId) {
-        for (int i = 0; i < 4; i++)
-            taken.push_back(temp + "\\tavrix-cleanup-" + std::to_string(processId + i * 100000UL));
-        makeFolders(taken[0]);
-        writeFileText(taken[0] + "\\tavrix-cleanup-" + std::to_string(processId) + ".exe", "theirs");
-        link = unixPathOf(temp) + "/tavrix-cleanup-" + std::to_string(processId + 100000UL);
+        for (unsigned long i = 0; i < 4; i++) {
+            std::string name = "tavrix-cleanup-" + std::to_string(processId + i * 100000UL);
+            folders.push_back(temp + "\\" + name);
+            files.push_back(temp + "\\" + name + ".exe");
+        }
         std::string output;
-        EXPECT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(theirs), link}, &output)) << output;
-        writeFileText(taken[2], "a file of theirs");
-        copyFolder = taken[3];
+        makeFolders(folders[0]);
+        writeFileText(folders[0] + files[0].substr(files[0].find_last_of('\\')), "theirs");
+        links.push_back(unixPathOf(temp) + folders[1].substr(folders[1].find_last_of('\\')));
+        EXPECT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(theirs), links.back()}, &output)) << output;
+        writeFileText(folders[2], "a file of theirs");
+        writeFileText(files[0], "a program of theirs");
+        links.push_back(unixPathOf(temp) + files[1].substr(files[1].find_last_of('\\')));
+        EXPECT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(theirs) + "/program.exe", links.back()}, &output))
+            << output;
     };
     EXPECT_EQ((DWORD)CleanupExitDone, runCleanupProgram(quoted(package.path), 60000, takeNames));
-    ASSERT_EQ(4u, taken.size());
-    // the copy runs from the fourth name, a folder of its own for SYSTEM and the Administrators
-    std::string copy = copyFolder + copyFolder.substr(copyFolder.find_last_of('\\')) + ".exe";
+    ASSERT_EQ(4u, files.size());
+    // the copy runs as the third name in the temporary folder, written in the
+    // fourth folder name and carrying that folder's entries
     bool seen = false;
     for (DWORD begin = GetTickCount(); !seen && GetTickCount() - begin < 4000; Sleep(20))
-        seen = fileExists(copy);
-    EXPECT_TRUE(seen) << copy;
-    std::string security = securityText(copyFolder);
+        seen = fileExists(files[2]);
+    EXPECT_TRUE(seen) << files[2] << "; the log says: " << readFileText(logPath());
+    std::string security = securityText(files[2]);
     if (seen) {
         EXPECT_EQ(std::vector<std::string>{}, grantsBeyondSystemAndAdministrators(security)) << security;
-        if (!runningUnderWine()) {
-            EXPECT_TRUE(isProtectedDacl(security)) << security;
-        }
+        EXPECT_FALSE(isFolder(folders[3])) << "the folder it was written in goes at once";
     }
     CloseHandle(held);
     EXPECT_TRUE(waitForGone(package.path, 30000)) << "still there: " << package.path;
-    EXPECT_TRUE(waitForGone(copyFolder, 15000)) << "the copy's folder stayed: " << copyFolder;
+    EXPECT_TRUE(waitForGone(files[2], 15000)) << "the copy stayed: " << files[2];
+    EXPECT_FALSE(isFolder(folders[3]));
     // nothing of theirs was used or changed
-    EXPECT_EQ("theirs", readFileText(taken[0] + taken[0].substr(taken[0].find_last_of('\\')) + ".exe"));
-    EXPECT_EQ("a file of theirs", readFileText(taken[2]));
+    EXPECT_EQ("theirs", readFileText(folders[0] + files[0].substr(files[0].find_last_of('\\'))));
+    EXPECT_EQ("a file of theirs", readFileText(folders[2]));
+    EXPECT_EQ("a program of theirs", readFileText(files[0]));
+    EXPECT_EQ("theirs", readFileText(theirs + "\\program.exe"));
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA((theirs + "\\*").c_str(), &entry);
     int entries = 0;
@@ -301,11 +310,13 @@ TEST(CleanupProgramTest, CopyGoesIntoANewFolderOfItsOwnAndNeverATakenName)
         while (FindNextFileA(search, &entry));
         FindClose(search);
     }
-    EXPECT_EQ(0, entries) << "written through the link";
+    EXPECT_EQ(1, entries) << "written through a link";
     std::string output;
-    runLinuxCommand({"/bin/rm", "-f", link}, &output);
-    removeTree(taken[0]);
-    DeleteFileA(taken[2].c_str());
+    for (const std::string &link : links)
+        runLinuxCommand({"/bin/rm", "-f", link}, &output);
+    removeTree(folders[0]);
+    DeleteFileA(folders[2].c_str());
+    DeleteFileA(files[0].c_str());
     removeTree(theirs);
 }
 
