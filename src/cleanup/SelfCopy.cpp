@@ -4,6 +4,9 @@
 #include "cleanup/ProtectedFolders.h"
 #include "cleanup/SelfCopy.h"
 #include "util/ProtectedFolder.h"
+#include "util/ProtectedFolderSddl.h"
+
+#include <sddl.h>
 
 char *ownProgramPath()
 {
@@ -38,7 +41,16 @@ static Flag writeNewFile(const char *program, const char *path, FileIdentity *id
     HANDLE from = CreateFileA(program, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (from == INVALID_HANDLE_VALUE)
         return 0;
-    HANDLE to = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    // its own descriptor too, not only the one its folder passes on
+    PSECURITY_DESCRIPTOR descriptor = NULL;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(TAVRIX_PROTECTED_FILE_SDDL, SDDL_REVISION_1, &descriptor,
+                                                              NULL)) {
+        CloseHandle(from);
+        return 0;
+    }
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
+    HANDLE to = CreateFileA(path, GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    LocalFree(descriptor);
     char *buffer = (char *)malloc(SelfCopyBufferSize);
     Flag copied = to != INVALID_HANDLE_VALUE && buffer && identityOf(to, identity);
     DWORD got = 0, written = 0;

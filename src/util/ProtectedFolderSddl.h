@@ -8,5 +8,8 @@
 #define TAVRIX_UTIL_PROTECTEDFOLDERSDDL_H
 
 #define TAVRIX_PROTECTED_FOLDER_SDDL "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)"
+// The same for a single file, given explicitly where a file must not rely
+// on inheriting it from its folder.
+#define TAVRIX_PROTECTED_FILE_SDDL "D:P(A;;FA;;;SY)(A;;FA;;;BA)"
 
 #endif

@@ -249,7 +249,7 @@ TEST(CleanupProgramTest, QuotedFolderWithBlanksGoesWithEverythingInIt)
 // the protected folder the copy is written into, a folder holding a program
 // of theirs under the copy's name, a link to a folder of theirs and a file;
 // for the copy's place in the temporary folder, a program of theirs and a
-// link to a file of theirs. A file held open in the package keeps the copy
+// folder. A file held open in the package keeps the copy
 // busy for a while, so that its file can be read back while it runs.
 TEST(CleanupProgramTest, CopyIsANewFileForSystemAndAdministratorsAndNeverATakenName)
 {
@@ -275,9 +275,12 @@ TEST(CleanupProgramTest, CopyIsANewFileForSystemAndAdministratorsAndNeverATakenN
         EXPECT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(theirs), links.back()}, &output)) << output;
         writeFileText(folders[2], "a file of theirs");
         writeFileText(files[0], "a program of theirs");
-        links.push_back(unixPathOf(temp) + files[1].substr(files[1].find_last_of('\\')));
-        EXPECT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(theirs) + "/program.exe", links.back()}, &output))
-            << output;
+        // (a link to a file of theirs would not do here: Wine's MoveFileEx
+        // without MOVEFILE_REPLACE_EXISTING replaces a symbolic link at the
+        // target, where Windows refuses the name)
+        makeFolders(files[1]);
+        for (const std::string &link : links) // each leads somewhere
+            EXPECT_EQ(0, runLinuxCommand({"/usr/bin/test", "-e", link}, &output)) << link << " -> " << unixPathOf(theirs);
     };
     EXPECT_EQ((DWORD)CleanupExitDone, runCleanupProgram(quoted(package.path), 60000, takeNames));
     ASSERT_EQ(4u, files.size());
@@ -286,7 +289,7 @@ TEST(CleanupProgramTest, CopyIsANewFileForSystemAndAdministratorsAndNeverATakenN
     bool seen = false;
     for (DWORD begin = GetTickCount(); !seen && GetTickCount() - begin < 4000; Sleep(20))
         seen = fileExists(files[2]);
-    EXPECT_TRUE(seen) << files[2] << "; the log says: " << readFileText(logPath());
+    EXPECT_TRUE(seen) << files[2] << "; the temporary folder holds: " << ::testing::PrintToString(temporaryCopies());
     std::string security = securityText(files[2]);
     if (seen) {
         EXPECT_EQ(std::vector<std::string>{}, grantsBeyondSystemAndAdministrators(security)) << security;
@@ -315,6 +318,7 @@ TEST(CleanupProgramTest, CopyIsANewFileForSystemAndAdministratorsAndNeverATakenN
     for (const std::string &link : links)
         runLinuxCommand({"/bin/rm", "-f", link}, &output);
     removeTree(folders[0]);
+    RemoveDirectoryA(files[1].c_str());
     DeleteFileA(folders[2].c_str());
     DeleteFileA(files[0].c_str());
     removeTree(theirs);

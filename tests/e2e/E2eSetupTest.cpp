@@ -500,11 +500,14 @@ TEST_F(E2eSetupTest, UnpackFolderIsForSystemAndAdministratorsAlone)
     struct Case {
         std::string what, sddl;
         bool forThemAlone;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"the unpack folder", unpacked, true},
-        {"a file unpacked below it", securityText(probe["cwd"] + "\\lib\\part.txt"), true},
         {"a plain folder", securityText(plain), false},
     };
+    // Wine gives a new file mode bits of its own, not its folder's inherited entries
+    if (!runningUnderWine())
+        cases.push_back({"a file unpacked below it", securityText(probe["cwd"] + "\\lib\\part.txt"), true});
     for (const Case &c : cases) {
         std::vector<std::string> beyond = grantsBeyondSystemAndAdministrators(c.sddl);
         EXPECT_EQ(c.forThemAlone, beyond.empty()) << c.what << ": " << c.sddl;
