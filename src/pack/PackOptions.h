@@ -1,12 +1,15 @@
 // The command line of tavrix-pack:
-//   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] <package folder>
+//   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER]
+//               [signing options] [naming options] <package folder>
 // Platform-free.
 #ifndef TAVRIX_PACK_PACKOPTIONS_H
 #define TAVRIX_PACK_PACKOPTIONS_H
 
 #include <string>
 
+#include "pack/SetupIdentity.h"
 #include "pack/SetupScript.h"
+#include "pack/SignOptions.h"
 
 struct PackOptions {
     PackArch arch = PackX86;
@@ -15,6 +18,8 @@ struct PackOptions {
     std::string programs; // folder with installer.exe and cleanup.exe; empty: the build's own
     std::string folder;
     bool help = false;
+    SignOptions sign;       // --sign-*, --timestamp
+    SetupIdentity identity; // --name, --version, --publisher, --copyright, --icon
 };
 
 extern const char PackUsage[];
