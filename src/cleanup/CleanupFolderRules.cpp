@@ -182,6 +182,11 @@ char *cleanupCopyName(unsigned long number)
     return textAllocFormat("%s%lu%s", CopyPrefix, number, CopySuffix);
 }
 
+char *cleanupCopyFolderName(unsigned long number)
+{
+    return textAllocFormat("%s%lu", CopyPrefix, number);
+}
+
 bool isCleanupCopy(const char *program, const char *tempFolder)
 {
     if (!program || !tempFolder || !*tempFolder)

@@ -66,8 +66,10 @@ struct ProtectedFolder {
 CleanupRefusal judgeProtectedFolders(const char *folder, const ProtectedFolder *list, size_t count);
 
 // The name under which the clean-up program copies itself to the temporary
-// folder: "tavrix-cleanup-<number>.exe" (malloc'd).
+// folder: "tavrix-cleanup-<number>.exe" (malloc'd); the protected folder it
+// is first written into: "tavrix-cleanup-<number>" (malloc'd).
 char *cleanupCopyName(unsigned long number);
+char *cleanupCopyFolderName(unsigned long number);
 // True when program (a full path) is such a copy directly in tempFolder.
 bool isCleanupCopy(const char *program, const char *tempFolder);
 

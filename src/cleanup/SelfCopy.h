@@ -1,20 +1,34 @@
 // A running program cannot delete its own file. So the clean-up program
 // started from the unpack folder copies itself to the temporary folder,
 // starts the copy and ends; the copy deletes the unpack folder and then
-// arranges its own removal.
+// arranges its own removal. The copy runs with the installer's rights (an
+// administrator's, SYSTEM's), and the temporary folder may be one where
+// others can create files (SYSTEM's C:\Windows\Temp): so the copy is
+// written as a new file into a new protected folder (util/ProtectedFolder.h)
+// and keeps that folder's descriptor, SYSTEM and the Administrators only.
 #ifndef TAVRIX_CLEANUP_SELFCOPY_H
 #define TAVRIX_CLEANUP_SELFCOPY_H
 
 #include "util/text.h"
 
+enum {
+    SelfCopyNameTries = 100,      // names tried for the folder, and for the copy
+    SelfCopyBufferSize = 0x10000, // bytes copied at a time
+};
+
 // The running program's full long path (malloc'd), or null.
 char *ownProgramPath();
 
-// Copies program to tempFolder as "tavrix-cleanup-<n>.exe" (a new name),
-// opens the copy once more with delete-on-close, and starts it in
-// tempFolder with the one argument folder (quoted) and that handle
-// inherited: when the copy ends, its last handle closes and the system
-// removes the file. True when the copy runs.
+// Makes a new protected folder "tavrix-cleanup-<n>" in tempFolder (another
+// <n> when the name exists in any form), writes program's bytes into it as
+// the new file "tavrix-cleanup-<n>.exe" (CREATE_NEW), moves that file to
+// tempFolder under a name that does not exist ("tavrix-cleanup-<m>.exe") and
+// removes the folder. It then opens the copy with delete-on-close, sharing
+// neither writing nor deletion, checks that the handle names the file it
+// made (volume and file index), and starts it in tempFolder with the one
+// argument folder (quoted) and that handle inherited: when the copy ends,
+// its last handle closes and the system removes the file. True when the
+// copy runs; otherwise nothing of it stays.
 Flag startTemporaryCopy(const char *program, const char *tempFolder, const char *folder);
 
 // Removal of the running copy's own file: deletion where the system allows

@@ -1,8 +1,11 @@
 #include "pack/SetupScript.h"
 
 #include "pack/NsisText.h"
+#include "util/ProtectedFolderSddl.h"
 
 static_assert(SetupUnpackFailedCode == 20, "the script's failure handler sets 20");
+
+const char UnpackFolderSddl[] = TAVRIX_PROTECTED_FOLDER_SDDL;
 
 const char *nsisTarget(PackArch arch)
 {
@@ -49,11 +52,13 @@ SetOverwrite on
 Var unpack
 Var arguments
 Var quiet
+Var pin
 
 Function .onInit
   ; the one "$" that names from the package folder use
   StrCpy $R9 "$$"
   StrCpy $unpack ""
+  StrCpy $pin 0
   Call readArguments
 FunctionEnd
 
@@ -101,6 +106,7 @@ FunctionEnd
 
 ; Any failure before installer.exe runs: nothing stays behind.
 Function .onInstFailed
+  Call unpinUnpackFolder
   StrCmp $unpack "" +3
   SetOutPath $TEMP
   RMDir /r $unpack
@@ -109,22 +115,85 @@ Function .onInstFailed
   SetErrorLevel )" "20" R"(
 FunctionEnd
 
-Section
-  ; a new folder of its own under the temporary folder
-  ClearErrors
-  GetTempFileName $unpack
-  IfErrors failed
-  StrCmp $unpack "" failed
-  Delete $unpack
-  IfErrors failed
-  CreateDirectory $unpack
-  IfErrors failed
+; The handle that keeps the unpack folder in place, closed before the
+; folder is removed.
+Function unpinUnpackFolder
+  StrCmp $pin 0 +3
+  System::Call 'kernel32::CloseHandle(p $pin)'
+  StrCpy $pin 0
+FunctionEnd
 )";
+
+// The start of the section: the unpack folder. It is made in one step with
+// a protected DACL (SYSTEM and the Administrators: full control; nobody
+// else anything), so that in a shared temporary folder (SYSTEM's is
+// C:\Windows\Temp, where every user may create folders) no one else can
+// put, change or swap a file that the setup program then runs with its
+// rights. A name that exists already (a folder, a file, a junction or a
+// link someone put there first) is never used: CreateDirectoryW fails on it
+// and the next name is tried. The first names are "tavrix-<pid>-<n>" (the
+// setup program's process id, n from 0), the later ones add the tick
+// count, so that no one can take every name in advance; after
+// UnpackNameTries names the unpack fails. The folder is then opened, not
+// following a reparse point, and held without sharing its deletion until
+// the setup program ends: no one can rename it away and put another folder
+// in its place.
+static std::string unpackFolderScript(PackArch arch)
+{
+    // SECURITY_ATTRIBUTES: nLength, lpSecurityDescriptor, bInheritHandle
+    const char *attributes =
+        arch == PackX64 ? "*(i 24, i 0, p r3, i 0, i 0) p .r5" : "*(i 12, p r3, i 0) p .r5";
+    return std::string(R"(
+Section
+  ; a new folder of its own under the temporary folder, for nobody else
+  StrCpy $9 ")") + UnpackFolderSddl + R"("
+  System::Call "advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w r9, i 1, *p .r3, p 0) i .r4"
+  IntCmp $4 0 failed
+  System::Call ")" + attributes + R"("
+  System::Call "kernel32::GetCurrentProcessId() i .r6"
+  StrCpy $7 0
+nextName:
+  IntCmp $7 )" + std::to_string(UnpackNameTries) + R"( noFolder 0 noFolder
+  StrCpy $8 "$TEMP\tavrix-$6-$7"
+  IntCmp $7 )" + std::to_string(UnpackPlainNames) + R"( 0 named 0
+  System::Call "kernel32::GetTickCount() i .r9"
+  StrCpy $8 "$8-$9"
+named:
+  IntOp $7 $7 + 1
+  System::Call "kernel32::CreateDirectoryW(w r8, p r5) i .r9 ?e"
+  Pop $4
+  IntCmp $9 0 0 created created
+  IntCmp $4 183 nextName ; ERROR_ALREADY_EXISTS
+  IntCmp $4 5 nextName ; ERROR_ACCESS_DENIED: a name on its way out, or not ours to see
+  Goto noFolder
+created:
+  ; FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES (sharing is
+  ; only weighed for data access), sharing reading and writing but not
+  ; deletion, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT
+  System::Call "kernel32::CreateFileW(w r8, i 0xA1, i 3, p 0, i 3, i 0x02200000, p 0) p .r9"
+  IntPtrCmp $9 -1 nextName
+  StrCpy $pin $9
+  System::Call "kernel32::GetFileAttributesW(w r8) i .r4"
+  IntOp $4 $4 & 0x410 ; FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY
+  IntCmp $4 0x10 pinned
+  Call unpinUnpackFolder ; not the folder just made: leave it alone
+  Goto nextName
+noFolder:
+  System::Free $5
+  System::Call 'kernel32::LocalFree(p r3)'
+  Goto failed
+pinned:
+  StrCpy $unpack $8
+  System::Free $5
+  System::Call 'kernel32::LocalFree(p r3)'
+)";
+}
 
 std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &filesFolder,
                         const std::string &outFile, const std::string &identityLines)
 {
     std::string script = ScriptHead;
+    script += unpackFolderScript(arch);
     script += "\n  ; the package\n";
     for (const std::string &folder : plan.folders)
         script += "  CreateDirectory " + unpackPath(folder) + "\n  IfErrors failed\n";
@@ -162,6 +231,7 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
 
 notStarted:
   SetOutPath $TEMP
+  Call unpinUnpackFolder
   RMDir /r $unpack
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The installation could not start $unpack\installer.exe."

@@ -1,8 +1,9 @@
 // The NSIS script of a setup program. The setup program shows no window of
 // its own: it unpacks the package into a new folder under the user's
-// temporary folder, writes "startdir.txt" naming the folder that holds the
-// setup program, runs installer.exe there with the setup program's own
-// arguments, waits for it and ends with its exit code. An unpack that fails
+// temporary folder (made for it alone: see UnpackFolderSddl), writes
+// "startdir.txt" naming the folder that holds the setup program, runs
+// installer.exe there with the setup program's own arguments, waits for it
+// and ends with its exit code. An unpack that fails
 // leaves nothing behind and ends with SetupUnpackFailedCode after a message
 // (no message in a quiet install: "-q" or "-s" followed by more text, the
 // bootstrapper's own switch rule). Platform-free.
@@ -21,6 +22,16 @@ enum {
     SetupUnpackFailedCode = 20, // the package could not be unpacked
     SetupStartFailedCode = 21,  // installer.exe could not be started
 };
+
+// The unpack folder's security descriptor: a protected DACL that gives
+// SYSTEM and the Administrators full control, inherited by everything in
+// it, and nobody else anything.
+extern const char UnpackFolderSddl[];
+// Names the setup program tries for its unpack folder before it gives up
+// (SetupUnpackFailedCode); the first UnpackPlainNames of them are
+// "%TEMP%\tavrix-<process id>-<n>" with n = 0, 1, ..., the later ones add
+// the tick count.
+enum { UnpackNameTries = 100, UnpackPlainNames = 4 };
 
 // The stub that matches the architecture: "x86-unicode" or "amd64-unicode".
 const char *nsisTarget(PackArch arch);

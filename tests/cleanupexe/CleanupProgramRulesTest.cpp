@@ -201,6 +201,10 @@ TEST(CleanupFolderRulesTest, TemporaryCopyName)
     ASSERT_NE(nullptr, name);
     EXPECT_STREQ("tavrix-cleanup-4711.exe", name);
     free(name);
+    char *folder = cleanupCopyFolderName(4711);
+    ASSERT_NE(nullptr, folder);
+    EXPECT_STREQ("tavrix-cleanup-4711", folder);
+    free(folder);
     const char *temp = "C:\\Users\\me\\AppData\\Local\\Temp";
     struct {
         const char *program;

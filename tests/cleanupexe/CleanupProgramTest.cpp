@@ -5,12 +5,15 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "cleanup/Cleanup.h"
 #include "cleanup/InstallerWait.h"
 #include "FakeJvm.h"
+#include "FolderSecurity.h"
+#include "LinuxCommand.h"
 
 namespace {
 
@@ -56,7 +59,10 @@ private:
 
 // Starts cleanup.exe with the argument text as written after its name, in
 // the temporary folder, and waits for it; returns its exit code.
-DWORD runCleanupProgram(const std::string &arguments, DWORD timeoutMs = 60000)
+// beforeStart, when given, runs with the process id while the process is
+// created but has not run (suspended).
+DWORD runCleanupProgram(const std::string &arguments, DWORD timeoutMs = 60000,
+                        const std::function<void(DWORD)> &beforeStart = nullptr)
 {
     std::string program = productProgram("cleanup.exe");
     std::string line = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
@@ -65,10 +71,14 @@ DWORD runCleanupProgram(const std::string &arguments, DWORD timeoutMs = 60000)
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(program.c_str(), mutableLine.data(), NULL, NULL, FALSE, 0, NULL,
-                        temporaryFolder().c_str(), &startup, &info)) {
+    if (!CreateProcessA(program.c_str(), mutableLine.data(), NULL, NULL, FALSE, beforeStart ? CREATE_SUSPENDED : 0,
+                        NULL, temporaryFolder().c_str(), &startup, &info)) {
         ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
         return 0xFFFFFFFF;
+    }
+    if (beforeStart) {
+        beforeStart(info.dwProcessId);
+        ResumeThread(info.hThread);
     }
     CloseHandle(info.hThread);
     DWORD code = 0xFFFFFFFF;
@@ -91,17 +101,24 @@ bool waitForGone(const std::string &path, DWORD timeoutMs)
     return true;
 }
 
-// Copies of the clean-up program in the temporary folder.
+// Copies of the clean-up program in the temporary folder: the folders
+// "tavrix-cleanup-<n>" made for them (and any file "tavrix-cleanup-<n>.exe"
+// directly there).
 std::set<std::string> temporaryCopies()
 {
     std::set<std::string> names;
     WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((temporaryFolder() + "\\tavrix-cleanup-*.exe").c_str(), &entry);
+    HANDLE search = FindFirstFileA((temporaryFolder() + "\\tavrix-cleanup-*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return names;
-    do
-        names.insert(entry.cFileName);
-    while (FindNextFileA(search, &entry));
+    do {
+        std::string name = entry.cFileName;
+        std::string number = name.substr(strlen("tavrix-cleanup-"));
+        if (number.size() > 4 && number.compare(number.size() - 4, 4, ".exe") == 0)
+            number.erase(number.size() - 4);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+            names.insert(name);
+    } while (FindNextFileA(search, &entry));
     FindClose(search);
     return names;
 }
@@ -223,6 +240,88 @@ TEST(CleanupProgramTest, QuotedFolderWithBlanksGoesWithEverythingInIt)
         Sleep(100);
     EXPECT_TRUE(temporaryCopies() == copiesBefore) << "a copy of the clean-up program stayed in the temporary folder";
     EXPECT_EQ("", log.added());
+}
+
+// The copy of the clean-up program runs with the installer's rights from
+// the temporary folder, where others may create files and folders. Before
+// cleanup.exe runs (created suspended: its process id, which its first
+// names use, is known) another user takes the first names it tries: for
+// the protected folder the copy is written into, a folder holding a program
+// of theirs under the copy's name, a link to a folder of theirs and a file;
+// for the copy's place in the temporary folder, a program of theirs and a
+// folder. A file held open in the package keeps the copy
+// busy for a while, so that its file can be read back while it runs.
+TEST(CleanupProgramTest, CopyIsANewFileForSystemAndAdministratorsAndNeverATakenName)
+{
+    std::string temp = temporaryFolder();
+    PackageFolder package("copy names");
+    std::string theirs = package.path + "-theirs";
+    makeFolders(theirs);
+    writeFileText(theirs + "\\program.exe", "theirs");
+    writeFileText(package.file("lib\\held.dat"), "held open");
+    HANDLE held = CreateFileA(package.file("lib\\held.dat").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    std::vector<std::string> folders, files, links;
+    auto takeNames = [&](DWORD processId) {
+        for (unsigned long i = 0; i < 4; i++) {
+            std::string name = "tavrix-cleanup-" + std::to_string(processId + i * 100000UL);
+            folders.push_back(temp + "\\" + name);
+            files.push_back(temp + "\\" + name + ".exe");
+        }
+        std::string output;
+        makeFolders(folders[0]);
+        writeFileText(folders[0] + files[0].substr(files[0].find_last_of('\\')), "theirs");
+        links.push_back(unixPathOf(temp) + folders[1].substr(folders[1].find_last_of('\\')));
+        EXPECT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(theirs), links.back()}, &output)) << output;
+        writeFileText(folders[2], "a file of theirs");
+        writeFileText(files[0], "a program of theirs");
+        // (a link to a file of theirs would not do here: Wine's MoveFileEx
+        // without MOVEFILE_REPLACE_EXISTING replaces a symbolic link at the
+        // target, where Windows refuses the name)
+        makeFolders(files[1]);
+        for (const std::string &link : links) // each leads somewhere
+            EXPECT_EQ(0, runLinuxCommand({"/usr/bin/test", "-e", link}, &output)) << link << " -> " << unixPathOf(theirs);
+    };
+    EXPECT_EQ((DWORD)CleanupExitDone, runCleanupProgram(quoted(package.path), 60000, takeNames));
+    ASSERT_EQ(4u, files.size());
+    // the copy runs as the third name in the temporary folder, written in the
+    // fourth folder name and carrying that folder's entries
+    bool seen = false;
+    for (DWORD begin = GetTickCount(); !seen && GetTickCount() - begin < 4000; Sleep(20))
+        seen = fileExists(files[2]);
+    EXPECT_TRUE(seen) << files[2] << "; the temporary folder holds: " << ::testing::PrintToString(temporaryCopies());
+    std::string security = securityText(files[2]);
+    if (seen) {
+        EXPECT_EQ(std::vector<std::string>{}, grantsBeyondSystemAndAdministrators(security)) << security;
+        EXPECT_FALSE(isFolder(folders[3])) << "the folder it was written in goes at once";
+    }
+    CloseHandle(held);
+    EXPECT_TRUE(waitForGone(package.path, 30000)) << "still there: " << package.path;
+    EXPECT_TRUE(waitForGone(files[2], 15000)) << "the copy stayed: " << files[2];
+    EXPECT_FALSE(isFolder(folders[3]));
+    // nothing of theirs was used or changed
+    EXPECT_EQ("theirs", readFileText(folders[0] + files[0].substr(files[0].find_last_of('\\'))));
+    EXPECT_EQ("a file of theirs", readFileText(folders[2]));
+    EXPECT_EQ("a program of theirs", readFileText(files[0]));
+    EXPECT_EQ("theirs", readFileText(theirs + "\\program.exe"));
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((theirs + "\\*").c_str(), &entry);
+    int entries = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+        do
+            entries += strcmp(entry.cFileName, ".") && strcmp(entry.cFileName, "..");
+        while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    EXPECT_EQ(1, entries) << "written through a link";
+    std::string output;
+    for (const std::string &link : links)
+        runLinuxCommand({"/bin/rm", "-f", link}, &output);
+    removeTree(folders[0]);
+    RemoveDirectoryA(files[1].c_str());
+    DeleteFileA(folders[2].c_str());
+    DeleteFileA(files[0].c_str());
+    removeTree(theirs);
 }
 
 TEST(CleanupProgramTest, LockedFileStaysTheRestGoesAndTheLogSaysWhat)

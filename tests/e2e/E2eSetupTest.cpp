@@ -4,9 +4,13 @@
 // real installer.exe, clean-up program and JDK (through the forwarding JVM)
 // show the whole install.
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <sstream>
 
+
 #include "E2eFixture.h"
+#include "FolderSecurity.h"
 #include "LinuxCommand.h"
 
 namespace {
@@ -95,8 +99,11 @@ BOOL CALLBACK scanWindow(HWND window, LPARAM param)
     return TRUE;
 }
 
+// beforeStart, when given, runs while the setup process exists but has not
+// run a single instruction (created suspended), with its process id.
 SetupResult runSetup(const std::string &setup, const std::string &arguments,
-                     const std::vector<std::pair<std::string, std::string>> &environment, DWORD timeoutMs)
+                     const std::vector<std::pair<std::string, std::string>> &environment, DWORD timeoutMs,
+                     const std::function<void(DWORD)> &beforeStart = nullptr)
 {
     SetupResult result;
     // this process's environment with the additions in front
@@ -122,9 +129,14 @@ SetupResult runSetup(const std::string &setup, const std::string &arguments,
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(setup.c_str(), line.data(), NULL, NULL, FALSE, 0, &block[0], NULL, &startup, &info)) {
+    if (!CreateProcessA(setup.c_str(), line.data(), NULL, NULL, FALSE, beforeStart ? CREATE_SUSPENDED : 0, &block[0],
+                        NULL, &startup, &info)) {
         ADD_FAILURE() << "cannot start " << setup << ": error " << GetLastError();
         return result;
+    }
+    if (beforeStart) {
+        beforeStart(info.dwProcessId);
+        ResumeThread(info.hThread);
     }
     CloseHandle(info.hThread);
     DWORD start = GetTickCount();
@@ -407,6 +419,165 @@ TEST_F(E2eSetupTest, FailingInstallEndsWithTheInstallersCode)
     EXPECT_EQ(2u, run.exitCode); // installer.exe's code: no installed JVM fits, the package carries none
     EXPECT_TRUE(run.boxTexts.empty());
     EXPECT_GT(readFileText(downloads + "\\errors.log").size(), 0u) << ::testing::PrintToString(foldersIn(downloads));
+}
+
+// A junction (a mount point) at link leading to the folder target, as a
+// user makes one with "mklink /J". False, with the reason in *note and
+// nothing left at link, where the system cannot make one.
+bool makeJunction(const std::string &link, const std::string &target, std::string *note)
+{
+    if (!CreateDirectoryA(link.c_str(), NULL)) {
+        *note = "cannot create " + link;
+        return false;
+    }
+    HANDLE folder = CreateFileA(link.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+    std::wstring substitute = L"\\??\\" + std::wstring(target.begin(), target.end());
+    std::wstring print(target.begin(), target.end());
+    // REPARSE_DATA_BUFFER for IO_REPARSE_TAG_MOUNT_POINT: the tag, the data
+    // length, two reserved bytes, then four offsets/lengths and the names
+    std::vector<BYTE> buffer(8 + 8 + (substitute.size() + print.size() + 2) * sizeof(wchar_t));
+    struct Head {
+        DWORD tag;
+        WORD dataLength, reserved;
+        WORD substituteOffset, substituteLength, printOffset, printLength;
+    } *head = (Head *)buffer.data();
+    head->tag = IO_REPARSE_TAG_MOUNT_POINT;
+    head->dataLength = (WORD)(buffer.size() - 8);
+    head->substituteOffset = 0;
+    head->substituteLength = (WORD)(substitute.size() * sizeof(wchar_t));
+    head->printOffset = head->substituteLength + sizeof(wchar_t);
+    head->printLength = (WORD)(print.size() * sizeof(wchar_t));
+    wchar_t *names = (wchar_t *)(buffer.data() + 16);
+    memcpy(names, substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
+    memcpy(names + substitute.size() + 1, print.c_str(), (print.size() + 1) * sizeof(wchar_t));
+    DWORD returned = 0;
+    bool made = folder != INVALID_HANDLE_VALUE &&
+                DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, buffer.data(), (DWORD)buffer.size(), NULL, 0,
+                                &returned, NULL);
+    DWORD error = GetLastError();
+    if (folder != INVALID_HANDLE_VALUE)
+        CloseHandle(folder);
+    if (!made) {
+        RemoveDirectoryA(link.c_str());
+        *note = "FSCTL_SET_REPARSE_POINT failed with error " + std::to_string(error);
+    }
+    return made;
+}
+
+// The architecture of the setup program to pack with the probe: that of the
+// installer.exe under test, so that the x86 lane runs the 32-bit stub.
+std::string setupArch()
+{
+    std::string arch = archOf(productProgram("installer.exe"));
+    return arch.empty() ? "x64" : arch;
+}
+
+// Who may change the unpack folder, read back by the probe (in place of
+// installer.exe) while the setup program waits for it: SYSTEM and the
+// Administrators, nobody else. A folder made the plain way beside it shows
+// what the same check finds on a folder that others may use.
+TEST_F(E2eSetupTest, UnpackFolderIsForSystemAndAdministratorsAlone)
+{
+    probePrograms();
+    writeFileText(package + "\\qiv.control", "");
+    writeFileText(package + "\\install.jar", "jar");
+    makeFolders(package + "\\lib");
+    writeFileText(package + "\\lib\\part.txt", "inherits the folder's entries");
+    std::string output;
+    std::string setup = pack(programs, setupArch(), &output);
+    std::string record = base + "\\probe.txt";
+    SetupResult run = runSetup(setup, "-q", runEnvironment("TAVRIX_UNPACK_PROBE", record), 60000);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(0u, run.exitCode);
+    std::vector<std::string> files;
+    std::map<std::string, std::string> probe = probeRecord(record, &files);
+    std::string unpacked = probe["folderSecurity"];
+    ASSERT_EQ(0u, unpacked.find("O:")) << unpacked;
+
+    std::string plain = temp + "\\plain folder";
+    ASSERT_TRUE(CreateDirectoryA(plain.c_str(), NULL));
+    struct Case {
+        std::string what, sddl;
+        bool forThemAlone;
+    };
+    std::vector<Case> cases = {
+        {"the unpack folder", unpacked, true},
+        {"a plain folder", securityText(plain), false},
+    };
+    // Wine gives a new file mode bits of its own, not its folder's inherited entries
+    if (!runningUnderWine())
+        cases.push_back({"a file unpacked below it", securityText(probe["cwd"] + "\\lib\\part.txt"), true});
+    for (const Case &c : cases) {
+        std::vector<std::string> beyond = grantsBeyondSystemAndAdministrators(c.sddl);
+        EXPECT_EQ(c.forThemAlone, beyond.empty()) << c.what << ": " << c.sddl;
+        for (const char *account : {"WD", "BU", "AU", "IU"}) {
+            bool granted = std::find(beyond.begin(), beyond.end(), sidOf(account)) != beyond.end();
+            if (c.forThemAlone) {
+                EXPECT_FALSE(granted) << c.what << " grants " << account << ": " << c.sddl;
+            }
+        }
+    }
+    // Wine keeps no protected flag (the DACL lives on as mode bits); Windows must show it
+    if (!runningUnderWine()) {
+        EXPECT_TRUE(isProtectedDacl(unpacked)) << unpacked;
+    }
+    RemoveDirectoryA(plain.c_str());
+}
+
+// Before the setup program runs a single instruction (it is created
+// suspended, so its process id is known), another user takes the names it
+// tries first: a folder with a file of theirs, a link to a folder of theirs,
+// a junction (where this Wine can make one; else another link) and a file.
+// The setup program passes over every one of them and writes nothing into
+// any.
+TEST_F(E2eSetupTest, NamesTakenBeforehandAreNeverUsed)
+{
+    probePrograms();
+    writeFileText(package + "\\qiv.control", "");
+    writeFileText(package + "\\install.jar", "jar");
+    std::string output;
+    std::string setup = pack(programs, setupArch(), &output);
+    std::string theirs = base + "\\theirs";
+    makeFolders(theirs);
+    std::string record = base + "\\probe.txt";
+    std::string stem;
+    std::vector<std::string> links;
+    std::string junctionNote;
+    auto takeNames = [&](DWORD processId) {
+        stem = temp + "\\tavrix-" + std::to_string(processId) + "-";
+        makeFolders(stem + "0");
+        writeFileText(stem + "0\\installer.exe", "theirs");
+        std::string linkOutput;
+        std::string link = unixPathOf(temp) + "/tavrix-" + std::to_string(processId) + "-1";
+        EXPECT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(theirs), link}, &linkOutput)) << linkOutput;
+        links.push_back(link);
+        if (!makeJunction(stem + "2", theirs, &junctionNote)) {
+            link = unixPathOf(temp) + "/tavrix-" + std::to_string(processId) + "-2";
+            EXPECT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(theirs), link}, &linkOutput)) << linkOutput;
+            links.push_back(link);
+        }
+        writeFileText(stem + "3", "a file of theirs");
+    };
+    SetupResult run = runSetup(setup, "-q", runEnvironment("TAVRIX_UNPACK_PROBE", record), 60000, takeNames);
+    if (!junctionNote.empty())
+        printf("no junction: %s; a second link took its place\n", junctionNote.c_str());
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(0u, run.exitCode);
+    std::vector<std::string> files;
+    std::map<std::string, std::string> probe = probeRecord(record, &files);
+    std::string cwd = probe["cwd"];
+    // the fifth name: the four plain ones were taken
+    EXPECT_EQ(0, _strnicmp(cwd.c_str(), (stem + "4-").c_str(), stem.size() + 2)) << cwd;
+    EXPECT_EQ(std::vector<std::string>{}, foldersIn(theirs)) << "written through a link";
+    EXPECT_EQ(std::vector<std::string>{"installer.exe"}, foldersIn(stem + "0"));
+    EXPECT_EQ("theirs", readFileText(stem + "0\\installer.exe"));
+    EXPECT_EQ("a file of theirs", readFileText(stem + "3"));
+    for (const std::string &link : links) {
+        std::string ignored;
+        runLinuxCommand({"/bin/rm", "-f", link}, &ignored);
+    }
+    RemoveDirectoryA((stem + "2").c_str()); // the junction, where there is one
 }
 
 } // namespace

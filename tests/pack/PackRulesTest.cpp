@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pack/MakensisVersion.h"
 #include "pack/NsisText.h"
 #include "pack/PackOptions.h"
 #include "pack/PackPlan.h"
@@ -246,13 +247,22 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
     PackPlan plan;
     std::string error;
     ASSERT_TRUE(planPackage(content, addedParts(), &plan, &error)) << error;
+    // SECURITY_ATTRIBUTES for the unpack folder: nLength and the descriptor
+    // where each architecture's structure has them
     struct Case {
         PackArch arch;
         const char *target;
-    } cases[] = {{PackX86, "Target x86-unicode\n"}, {PackX64, "Target amd64-unicode\n"}};
+        const char *attributes;
+    } cases[] = {{PackX86, "Target x86-unicode\n", "System::Call \"*(i 12, p r3, i 0) p .r5\"\n"},
+                 {PackX64, "Target amd64-unicode\n", "System::Call \"*(i 24, i 0, p r3, i 0, i 0) p .r5\"\n"}};
     for (const Case &c : cases) {
         std::string script = setupScript(plan, c.arch, "demo.files", "demo-setup.exe");
         EXPECT_NE(std::string::npos, script.find(c.target));
+        EXPECT_NE(std::string::npos, script.find(c.attributes)) << c.target;
+        // the unpack folder is made in one step, never as a temporary file's name
+        EXPECT_EQ(std::string::npos, script.find("GetTempFileName"));
+        EXPECT_NE(std::string::npos, script.find("StrCpy $9 \"" + std::string(UnpackFolderSddl) + "\"\n"));
+        EXPECT_STREQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", UnpackFolderSddl);
         EXPECT_NE(std::string::npos, script.find("OutFile \"demo-setup.exe\"\n"));
         EXPECT_NE(std::string::npos, script.find("\"demo.files/f1\""));
         for (const char *line : {"SilentInstall silent\n", "RequestExecutionLevel admin\n", "AllowSkipFiles off\n",
@@ -261,6 +271,34 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
                                  "StrCmpS $0 \" -s \" isQuiet\n"})
             EXPECT_NE(std::string::npos, script.find(line)) << line;
     }
+}
+
+TEST(PackMakensisTest, OnlyAMakensisThatProtectsItsPluginFolder)
+{
+    struct Case {
+        const char *version;
+        bool fit;
+    } cases[] = {
+        {"v3.08-3+deb12u1", true}, // Debian 12 with the backported fix
+        {"v3.08-3+deb12u2", true},
+        {"v3.08-3+deb13u1", true},
+        {"v3.09", true},
+        {"v3.10-1", true},
+        {"v3.11\n", true},
+        {"v4.0", true},
+        {"v3.08", false},
+        {"v3.08-3", false},
+        {"v3.08-3+deb12u0", false},
+        {"v3.08-3+deb11u1", false},
+        {"v3.08-3+deb12", false},
+        {"v3.06.1", false},
+        {"v2.51", false},
+        {"", false},
+        {"makensis: not found", false},
+        {"v3.", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.fit, makensisProtectsPluginFolder(c.version)) << c.version;
 }
 
 TEST(PackOptionsTest, CommandLines)

@@ -1,5 +1,7 @@
 #include "pack/tool/PackFolder.h"
 
+#include "pack/MakensisVersion.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -155,8 +157,31 @@ bool isStagingFolder(const std::string &path)
     return true;
 }
 
+// What "makensis -VERSION" prints, without its line end ("" when it cannot run).
+static std::string makensisVersion()
+{
+    std::string version;
+    FILE *pipe = popen("makensis -VERSION 2>/dev/null", "r");
+    if (!pipe)
+        return version;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        version += buffer;
+    pclose(pipe);
+    while (!version.empty() && (version.back() == '\n' || version.back() == '\r'))
+        version.pop_back();
+    return version;
+}
+
 bool runMakensis(const std::string &script, std::string *output)
 {
+    std::string version = makensisVersion();
+    if (!version.empty() && !makensisProtectsPluginFolder(version)) {
+        *output = "makensis " + version +
+                  " leaves the setup program's plug-in folder open to other users of the machine "
+                  "(CVE-2023-37378): use NSIS 3.09 or later, or Debian's 3.08-3+deb12u1\n";
+        return false;
+    }
     std::string log = script + ".log";
     pid_t child = fork();
     if (child < 0) {

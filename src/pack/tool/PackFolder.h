@@ -30,7 +30,9 @@ void removeTree(const std::string &path);
 bool isStagingFolder(const std::string &path);
 
 // Runs makensis on the script in its own folder; output: what makensis wrote.
-// False when it could not run or failed.
+// False when it could not run or failed, or (with the reason in output)
+// when it is a makensis whose stub leaves its plug-in folder open to others
+// (see pack/MakensisVersion.h).
 bool runMakensis(const std::string &script, std::string *output);
 
 #endif
