@@ -6,11 +6,7 @@
 
 char *ownProgramPath()
 {
-    char path[MAX_PATH + 1];
-    DWORD length = GetModuleFileNameA(NULL, path, sizeof path);
-    if (length == 0 || length >= sizeof path)
-        return NULL;
-    return canonicalPath(path);
+    return usableModulePath();
 }
 
 // A new file in tempFolder holding program's bytes; its path (malloc'd).

@@ -144,12 +144,30 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
     script += "  SetOutPath " + unpackPath("META-INF") + "\n  IfErrors failed\n";
     script += "  File \"/oname=MANIFEST.MF\" \"" + filesFolder + "/manifest\"\n";
     script += R"(
-  ; the folder that holds the setup program, for the bootstrapper's logs
+  ; the folder that holds the setup program, for the bootstrapper's logs.
+  ; FileWrite writes the ANSI code page, which the 8-bit bootstrapper reads:
+  ; a name that does not read back unchanged is written by its short form
+  ; (without one, the long name stays).
+  StrCpy $1 $EXEDIR
+  StrCpy $3 0
+startDir:
   FileOpen $0 "$unpack\startdir.txt" w
   IfErrors failed
-  FileWrite $0 "$EXEDIR$\r$\n"
+  FileWrite $0 "$1$\r$\n"
   FileClose $0
   IfErrors failed
+  StrCmp $3 1 startDirDone
+  StrCpy $3 1
+  FileOpen $0 "$unpack\startdir.txt" r
+  IfErrors failed
+  FileRead $0 $2
+  FileClose $0
+  ClearErrors
+  StrCmpS $2 "$1$\r$\n" startDirDone
+  GetFullPathName /SHORT $1 $EXEDIR
+  ClearErrors
+  StrCmp $1 "" startDirDone startDir
+startDirDone:
 
   ; installer.exe with the setup program's own arguments
   SetOutPath $unpack

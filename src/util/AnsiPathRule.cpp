@@ -22,6 +22,46 @@ AnsiPathForm chooseAnsiPathForm(bool longSurvives, bool shortKnown, bool shortSu
     return AnsiPathUnusable;
 }
 
+static bool isSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+static bool isDriveLetter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+// "X:\" at text, or 0
+static size_t driveRootLength(const wchar_t *text)
+{
+    return isDriveLetter(text[0]) && text[1] == L':' && isSeparator(text[2]) ? 3 : 0;
+}
+
+// past the next separator after start; 0 when there is none or the part is empty
+static size_t pastPart(const wchar_t *path, size_t start)
+{
+    size_t i = start;
+    while (path[i] && !isSeparator(path[i]))
+        i++;
+    return i > start && isSeparator(path[i]) ? i + 1 : 0;
+}
+
+size_t pathRootLength(const wchar_t *path)
+{
+    if (!path)
+        return 0;
+    if (driveRootLength(path))
+        return 3;
+    if (!isSeparator(path[0]) || !isSeparator(path[1]))
+        return 0;
+    // "\\?\C:\" (the long-path prefix) or "\\.\C:\"
+    if ((path[2] == L'?' || path[2] == L'.') && isSeparator(path[3]))
+        return driveRootLength(path + 4) ? 7 : 0;
+    size_t server = pastPart(path, 2);
+    return server ? pastPart(path, server) : 0;
+}
+
 bool hasLostLetter(const char *path)
 {
     return path && strchr(path, '?') != NULL;

@@ -28,6 +28,12 @@ bool survivesCodePage(const wchar_t *original, const wchar_t *roundTrip, bool us
 // no way out: its survival is the long name's.
 AnsiPathForm chooseAnsiPathForm(bool longSurvives, bool shortKnown, bool shortSurvives);
 
+// The length of a path's root, which is kept as it is when the rest is
+// spelt component by component: "C:\" (3); "\\server\share\" (up to and
+// with the back slash after the share); "\\?\C:\" (7); 0 for a relative
+// path or one without a root this rule knows.
+size_t pathRootLength(const wchar_t *path);
+
 // True when an 8-bit path holds a "?": no Windows file name can, so the
 // text lost a letter on its way through the code page.
 bool hasLostLetter(const char *path);

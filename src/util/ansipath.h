@@ -1,5 +1,6 @@
 // The 8-bit spelling of a path that names the same file or folder: the long
-// name where it survives the ANSI code page, else the short (8.3) form.
+// name where it survives the ANSI code page, else the path with each name
+// that does not survive replaced by its short (8.3) name.
 #ifndef TAVRIX_UTIL_ANSIPATH_H
 #define TAVRIX_UTIL_ANSIPATH_H
 
@@ -13,9 +14,9 @@ typedef DWORD(WINAPI *ShortPathCall)(LPCWSTR, LPWSTR, DWORD);
 
 // Writes into out (capacity bytes) the 8-bit form of the wide path that an
 // 8-bit program can open, and says which form it is. Unusable (out empty)
-// when neither the name nor its short form survives, when the short form
-// is unknown (the path does not exist, or the volume keeps no short names)
-// or when the text does not fit.
+// when a name that does not survive has no short name that does (the path
+// does not exist, or the volume keeps no short names), when the path has no
+// root ("C:\" or a share) or when the text does not fit.
 AnsiPathForm ansiPathOf(const wchar_t *path, char *out, size_t capacity);
 // The same with another source of short forms (a volume without short
 // names gives back the long name; a failing one gives 0).
