@@ -44,7 +44,7 @@ static void reportUnusableFolder(const wchar_t *folder, Flag windowsHidden)
     free(messageAnsi);
 }
 
-Flag enterUsableFolder(Flag windowsHidden)
+Flag enterUsableFolderWith(Flag windowsHidden, ShortPathCall shortPath)
 {
     DWORD needed = GetCurrentDirectoryW(0, NULL);
     wchar_t *folder = needed ? (wchar_t *)malloc(sizeof(wchar_t) * (needed + 1)) : NULL;
@@ -54,7 +54,7 @@ Flag enterUsableFolder(Flag windowsHidden)
     Flag usable = 1;
     if (length > 0 && length <= needed) {
         char ansi[5001]; // the capacity of every folder text of the program
-        AnsiPathForm form = ansiPathOf(folder, ansi, sizeof ansi);
+        AnsiPathForm form = ansiPathOfWith(folder, ansi, sizeof ansi, shortPath);
         if (form == AnsiPathShort)
             usable = SetCurrentDirectoryA(ansi) ? 1 : 0;
         else if (form == AnsiPathUnusable)
@@ -64,4 +64,9 @@ Flag enterUsableFolder(Flag windowsHidden)
     }
     free(folder);
     return usable;
+}
+
+Flag enterUsableFolder(Flag windowsHidden)
+{
+    return enterUsableFolderWith(windowsHidden, GetShortPathNameW);
 }

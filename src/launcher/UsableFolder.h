@@ -6,12 +6,14 @@
 #ifndef TAVRIX_LAUNCHER_USABLEFOLDER_H
 #define TAVRIX_LAUNCHER_USABLEFOLDER_H
 
-#include "util/text.h"
+#include "util/ansipath.h"
 
 // True when the current folder has (now) an 8-bit name that names it. False
 // when it has none (no short form on that volume): the reason is then
 // written to "errors.log" in the folder and, unless windowsHidden, shown in
 // the error box.
 Flag enterUsableFolder(Flag windowsHidden);
+// The same with another source of short forms (GetShortPathNameW above).
+Flag enterUsableFolderWith(Flag windowsHidden, ShortPathCall shortPath);
 
 #endif
