@@ -1,5 +1,6 @@
 #include "pack/SetupScript.h"
 
+#include "install/InstallResult.h"
 #include "pack/NsisText.h"
 
 static_assert(SetupUnpackFailedCode == 20, "the script's failure handler sets 20");
@@ -178,6 +179,12 @@ startDirDone:
   ExecWait '"$unpack\installer.exe" $arguments' $0
   IfErrors notStarted
   SetErrorLevel $0
+  ; a folder the 8-bit programs cannot name: installer.exe did nothing there
+  ; but say why, and cleanup.exe could not be handed it
+  StrCmp $0 )" + std::to_string(InstallFolderNameUnusable) + R"( 0 +4
+  SetOutPath $TEMP
+  CopyFiles /SILENT "$unpack\errors.log" "$EXEDIR"
+  RMDir /r $unpack
   Return
 
 notStarted:
