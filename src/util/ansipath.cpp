@@ -37,7 +37,7 @@ static wchar_t *shortFormOf(const wchar_t *path, ShortPathCall shortPath)
     return result;
 }
 
-static bool isSeparator(wchar_t c)
+static bool isPathSeparator(wchar_t c)
 {
     return c == L'\\' || c == L'/';
 }
@@ -82,7 +82,7 @@ static wchar_t *shortWhereNeeded(const wchar_t *path, ShortPathCall shortPath)
     bool known = true;
     for (size_t start = root; known && start < total;) {
         size_t end = start;
-        while (end < total && !isSeparator(path[end]))
+        while (end < total && !isPathSeparator(path[end]))
             end++;
         const wchar_t *name = path + start;
         size_t length = end - start;
@@ -95,10 +95,10 @@ static wchar_t *shortWhereNeeded(const wchar_t *path, ShortPathCall shortPath)
             known = shortForm != NULL;
             if (known) {
                 size_t shortEnd = wcslen(shortForm);
-                while (shortEnd > 0 && isSeparator(shortForm[shortEnd - 1]))
+                while (shortEnd > 0 && isPathSeparator(shortForm[shortEnd - 1]))
                     shortEnd--;
                 size_t shortStart = shortEnd;
-                while (shortStart > 0 && !isSeparator(shortForm[shortStart - 1]))
+                while (shortStart > 0 && !isPathSeparator(shortForm[shortStart - 1]))
                     shortStart--;
                 name = shortForm + shortStart;
                 length = shortEnd - shortStart;
