@@ -143,6 +143,13 @@ AnsiPathForm ansiPathOfWith(const wchar_t *path, char *out, size_t capacity, Sho
     return form;
 }
 
+bool ansiTextIntact(const wchar_t *text, char *out, size_t capacity)
+{
+    if (!text || !out || capacity == 0)
+        return false;
+    return toAnsiIntact(text, out, capacity);
+}
+
 AnsiPathForm ansiPathOf(const wchar_t *path, char *out, size_t capacity)
 {
     return ansiPathOfWith(path, out, capacity, GetShortPathNameW);

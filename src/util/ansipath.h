@@ -22,6 +22,10 @@ AnsiPathForm ansiPathOf(const wchar_t *path, char *out, size_t capacity);
 // names gives back the long name; a failing one gives 0).
 AnsiPathForm ansiPathOfWith(const wchar_t *path, char *out, size_t capacity, ShortPathCall shortPath);
 
+// The text in the ANSI code page into out (capacity bytes); true only when
+// it fits and survives the code page unchanged.
+bool ansiTextIntact(const wchar_t *text, char *out, size_t capacity);
+
 // The long form of an 8-bit path where that form survives the code page,
 // otherwise the path as given (a short form stays short). out: capacity bytes.
 void ansiLongPathOf(const char *path, char *out, size_t capacity);

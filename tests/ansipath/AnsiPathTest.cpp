@@ -215,11 +215,14 @@ TEST_F(AnsiPathTest, RegistryPaths)
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.8",
                                              0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL));
-    std::wstring missing = base + L"\\" + Profile + L"\\gone";
+    std::wstring missing = base + L"\\" + Profile + L"\\gone \u30e6";     // no such folder: no short name
+    std::wstring missingPlain = base + L"\\" + Profile + L"\\gone"; // spelt with its parent's short name
     std::wstring expandable = L"%NoSuchVariable%\\x";
     DWORD number = 7;
     RegSetValueExW(key, L"Home", 0, REG_SZ, (const BYTE *)profileTemp.c_str(), (DWORD)(profileTemp.size() + 1) * 2);
     RegSetValueExW(key, L"Gone", 0, REG_SZ, (const BYTE *)missing.c_str(), (DWORD)(missing.size() + 1) * 2);
+    RegSetValueExW(key, L"GonePlain", 0, REG_SZ, (const BYTE *)missingPlain.c_str(),
+                   (DWORD)(missingPlain.size() + 1) * 2);
     RegSetValueExW(key, L"Plain", 0, REG_SZ, (const BYTE *)base.c_str(), (DWORD)(base.size() + 1) * 2);
     RegSetValueExW(key, L"Expand", 0, REG_EXPAND_SZ, (const BYTE *)expandable.c_str(),
                    (DWORD)(expandable.size() + 1) * 2);
@@ -236,6 +239,7 @@ TEST_F(AnsiPathTest, RegistryPaths)
         {"Home", strlen(shortTemp), ERROR_MORE_DATA, ""},
         {"Home", strlen(shortTemp) + 1, ERROR_SUCCESS, shortTemp},
         {"Gone", 1024, ERROR_NO_UNICODE_TRANSLATION, ""},
+        {"GonePlain", 1024, ERROR_SUCCESS, std::string(shortTemp, strlen(shortTemp) - 4) + "gone"},
         {"Plain", 1024, ERROR_SUCCESS, folder->path()},
         {"Expand", 1024, ERROR_SUCCESS, "%NoSuchVariable%\\x"}, // a text that fits the code page as it is
         {"Number", 1024, ERROR_SUCCESS, std::string("\x07", 1)}, // another type: its bytes, as before
