@@ -2,6 +2,8 @@
 
 #include "cleanup/FolderRemoval.h"
 #include "launch/CleanUpPaths.h"
+#include "util/ansipath.h"
+#include "util/wide.h"
 
 void clearLeftovers(RemovalLeftovers *left)
 {
@@ -30,15 +32,29 @@ static Flag removeFile(const char *path, DWORD attributes, RemovalLeftovers *lef
     return 0;
 }
 
-// Removes the contents of folder; true when all went.
+// The 8-bit name of an entry: its name where that survives the code page,
+// else its short name (a wizard's "Łódź.log", a package file named in
+// another script). False when it has neither.
+static bool entryName(const WIN32_FIND_DATAW *entry, char *name, size_t capacity)
+{
+    if (ansiTextIntact(entry->cFileName, name, capacity))
+        return true;
+    return entry->cAlternateFileName[0] && ansiTextIntact(entry->cAlternateFileName, name, capacity);
+}
+
+// Removes the contents of folder; true when all went. The search is wide:
+// an 8-bit search gives names beyond the code page with "?" in them, which
+// name nothing.
 static Flag removeContents(const char *folder, const char *keep, RemovalLeftovers *left)
 {
     char *pattern = textAllocFormat("%s\\*", folder);
-    if (!pattern)
-        return 0;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA(pattern, &entry);
+    wchar_t *widePattern = pattern ? wideFromText(pattern, CP_ACP) : NULL;
     free(pattern);
+    if (!widePattern)
+        return 0;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(widePattern, &entry);
+    free(widePattern);
     if (search == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES)
@@ -48,9 +64,19 @@ static Flag removeContents(const char *folder, const char *keep, RemovalLeftover
     }
     Flag all = 1;
     do {
-        if (strcmp(entry.cFileName, ".") == 0 || strcmp(entry.cFileName, "..") == 0)
+        if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0)
             continue;
-        char *path = textAllocFormat("%s\\%s", folder, entry.cFileName);
+        char name[MAX_PATH * 2 + 1];
+        if (!entryName(&entry, name, sizeof name)) {
+            char *lost = utf8FromWide(entry.cFileName);
+            char *where = textAllocFormat("%s\\%s", folder, lost ? lost : "?");
+            note(left, where ? where : folder, ERROR_NO_UNICODE_TRANSLATION);
+            free(where);
+            free(lost);
+            all = 0;
+            continue;
+        }
+        char *path = textAllocFormat("%s\\%s", folder, name);
         if (!path) {
             all = 0;
             continue;
@@ -64,7 +90,7 @@ static Flag removeContents(const char *folder, const char *keep, RemovalLeftover
             all = 0;
         }
         free(path);
-    } while (FindNextFileA(search, &entry));
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
     return all;
 }

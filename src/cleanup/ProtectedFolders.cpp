@@ -2,6 +2,7 @@
 
 #include "cleanup/ProtectedFolders.h"
 #include "jvm/install/RegistryText.h"
+#include "util/ansipath.h"
 
 enum { PathCapacity = 4096 };
 
@@ -27,9 +28,8 @@ char *canonicalPath(const char *path)
     if (full && longer) {
         DWORD length = GetFullPathNameA(path, PathCapacity, full, NULL);
         if (length > 0 && length < PathCapacity) {
-            DWORD longLength = GetLongPathNameA(full, longer, PathCapacity);
-            if (longLength == 0 || longLength >= PathCapacity)
-                textCopy(longer, PathCapacity, full);
+            // a long name that the code page cannot write stays short
+            ansiLongPathOf(full, longer, PathCapacity);
             trimSeparators(longer);
             result = textDuplicate(longer);
         }
@@ -39,13 +39,32 @@ char *canonicalPath(const char *path)
     return result;
 }
 
+// A folder the system names in wide text, in the 8-bit form that names it;
+// null when it has none.
+static char *usableForm(const wchar_t *path)
+{
+    char folder[PathCapacity];
+    if (ansiPathOf(path, folder, sizeof folder) == AnsiPathUnusable)
+        return NULL;
+    return canonicalPath(folder);
+}
+
 char *temporaryFolder()
 {
-    char temp[MAX_PATH + 1];
-    DWORD length = GetTempPathA(sizeof temp, temp);
-    if (length == 0 || length >= sizeof temp)
+    wchar_t temp[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+    if (length == 0 || length > MAX_PATH)
         return NULL;
-    return canonicalPath(temp);
+    return usableForm(temp);
+}
+
+char *usableModulePath()
+{
+    wchar_t path[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameW(NULL, path, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH)
+        return NULL;
+    return usableForm(path);
 }
 
 static void add(ProtectedFolderList *list, ProtectedKind kind, const char *path)
@@ -60,6 +79,14 @@ static void add(ProtectedFolderList *list, ProtectedKind kind, const char *path)
     list->count++;
 }
 
+// A folder named in wide text: a name beyond the code page by its short form.
+static void addWide(ProtectedFolderList *list, ProtectedKind kind, const wchar_t *path)
+{
+    char *usable = usableForm(path);
+    add(list, kind, usable);
+    free(usable);
+}
+
 // A registry or environment text with %variables% expanded.
 static void addExpanded(ProtectedFolderList *list, ProtectedKind kind, const char *text)
 {
@@ -71,17 +98,37 @@ static void addExpanded(ProtectedFolderList *list, ProtectedKind kind, const cha
 
 static void addEnvironment(ProtectedFolderList *list, ProtectedKind kind, const char *name)
 {
-    char value[PathCapacity];
-    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-    if (length > 0 && length < sizeof value)
-        add(list, kind, value);
+    wchar_t wideName[64];
+    wchar_t value[PathCapacity];
+    if (MultiByteToWideChar(CP_ACP, 0, name, -1, wideName, 64) <= 0)
+        return;
+    DWORD length = GetEnvironmentVariableW(wideName, value, PathCapacity);
+    if (length > 0 && length < PathCapacity)
+        addWide(list, kind, value);
 }
 
+// A text value, %variables% expanded, read wide: a profile under a name
+// beyond the code page is protected by its short form.
 static void addRegistryValue(ProtectedFolderList *list, ProtectedKind kind, HKEY key, const char *value)
 {
-    char text[PathCapacity];
-    if (readRegistryText(key, value, text, sizeof text) == ERROR_SUCCESS)
-        addExpanded(list, kind, text);
+    wchar_t wideName[64];
+    wchar_t text[PathCapacity];
+    wchar_t expanded[PathCapacity];
+    if (MultiByteToWideChar(CP_ACP, 0, value, -1, wideName, 64) <= 0)
+        return;
+    DWORD type = 0;
+    DWORD size = sizeof text - sizeof(wchar_t);
+    if (RegQueryValueExW(key, wideName, NULL, &type, (BYTE *)text, &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        char narrow[PathCapacity];
+        if (readRegistryText(key, value, narrow, sizeof narrow) == ERROR_SUCCESS)
+            addExpanded(list, kind, narrow);
+        return;
+    }
+    text[size / sizeof(wchar_t)] = L'\0';
+    DWORD length = ExpandEnvironmentStringsW(text, expanded, PathCapacity);
+    if (length > 0 && length <= PathCapacity)
+        addWide(list, kind, expanded);
 }
 
 static void addProgramFiles(ProtectedFolderList *list)

@@ -22,10 +22,14 @@ void freeProtectedFolders(ProtectedFolderList *list);
 
 // path as a full long path without trailing separators (the root of a
 // drive keeps its "\"); malloc'd, null when the path cannot be resolved.
-// Parts that do not exist keep their spelling.
+// Parts that do not exist keep their spelling, and so does a path whose
+// long form the code page cannot write (a short form stays short).
 char *canonicalPath(const char *path);
 
-// The temporary folder as a full long path (malloc'd), or null.
+// The temporary folder as a full long path (malloc'd), or null; a name
+// beyond the code page by its short form, null when it has none.
 char *temporaryFolder();
+// The running program's own file, the same way.
+char *usableModulePath();
 
 #endif

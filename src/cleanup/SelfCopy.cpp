@@ -10,11 +10,7 @@
 
 char *ownProgramPath()
 {
-    char path[MAX_PATH + 1];
-    DWORD length = GetModuleFileNameA(NULL, path, sizeof path);
-    if (length == 0 || length >= sizeof path)
-        return NULL;
-    return canonicalPath(path);
+    return usableModulePath();
 }
 
 // Which file a handle names: its volume and its index there.

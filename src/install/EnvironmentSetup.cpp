@@ -2,6 +2,7 @@
 
 #include "install/Install.h"
 #include "install/SearchPathMatch.h"
+#include "util/RegistryPath.h"
 #include "util/WinVersion.h"
 #include "util/fileutil.h"
 
@@ -57,7 +58,7 @@ Flag Install::getWinEnvironmentSetup()
 }
 
 // Reads one registry source into output (capacity bytes), whatever the
-// value's type; the text always ends inside the buffer. A value too large
+// value's type (a text in its usable 8-bit form); the text always ends inside the buffer. A value too large
 // for the buffer counts as absent. True when the text is not empty.
 static bool readHomeSource(const HomeSource &source, char *output, DWORD capacity)
 {
@@ -65,12 +66,10 @@ static bool readHomeSource(const HomeSource &source, char *output, DWORD capacit
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, source.key, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return false;
-    DWORD size = capacity - 1;
-    LONG status = RegQueryValueExA(key, source.value, NULL, NULL, (LPBYTE)output, &size);
+    // the Windows folder in the 8-bit form that names it
+    LONG status = readRegistryPath(key, source.value, output, capacity);
     RegCloseKey(key);
-    if (status == ERROR_SUCCESS && size < capacity)
-        output[size] = '\0';
-    else
+    if (status != ERROR_SUCCESS)
         output[0] = '\0';
     return output[0] != '\0';
 }

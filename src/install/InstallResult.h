@@ -17,6 +17,7 @@ enum InstallResult {
     InstallSecurityFailed = 5,     // the Java Plug-in's security files could not be installed
     InstallWizardNotStarted = 6,   // the wizard did not prove its start (also after the retry)
     InstallOtherFailure = 7,       // environment set-up, or the install could not run at all
+    InstallFolderNameUnusable = 8, // the unpack folder has no name the 8-bit program can use
 };
 
 #endif

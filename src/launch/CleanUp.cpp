@@ -11,6 +11,8 @@
 #include "launch/LineReader.h"
 #include "launch/ManifestEntry.h"
 #include "launch/NativeRecord.h"
+#include "util/FileIdentity.h"
+#include "util/ansipath.h"
 #include "util/fileutil.h"
 
 static const char ErrorsFilename[] = "errors.log";
@@ -34,7 +36,8 @@ enum {
 };
 
 // The full, long form of a folder name; false when the platform cannot make
-// one that fits.
+// one that fits. A long form that the code page cannot write stays short:
+// its text would name no folder, and two such folders could read alike.
 static bool resolveFolder(const char *folder, char *full, size_t capacity)
 {
     full[0] = '\0';
@@ -46,36 +49,9 @@ static bool resolveFolder(const char *folder, char *full, size_t capacity)
         return false;
     }
     char longForm[CleanUpPathCapacity];
-    length = GetLongPathNameA(full, longForm, sizeof longForm);
-    if (length > 0 && length < sizeof longForm)
-        textCopy(full, capacity, longForm);
+    ansiLongPathOf(full, longForm, sizeof longForm);
+    textCopy(full, capacity, longForm);
     return true;
-}
-
-// The identity of an existing file or folder on its volume; false when it
-// cannot be opened.
-static bool fileIdentity(const char *path, BY_HANDLE_FILE_INFORMATION *info)
-{
-    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    BOOL ok = GetFileInformationByHandle(handle, info);
-    CloseHandle(handle);
-    return ok != 0;
-}
-
-// True when both names reach the same file or folder, whatever the spelling
-// (letter case, short names, "..", a trailing back slash).
-static bool isSameOnDisk(const char *a, const char *b)
-{
-    BY_HANDLE_FILE_INFORMATION infoA, infoB;
-    if (!fileIdentity(a, &infoA) || !fileIdentity(b, &infoB))
-        return false;
-    if (infoA.nFileIndexHigh == 0 && infoA.nFileIndexLow == 0 && infoA.dwVolumeSerialNumber == 0)
-        return false; // a file system that gives no identity
-    return infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
-           infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
 static bool isSameFolder(const char *a, const char *b)
@@ -276,6 +252,12 @@ void Install::cleanUpLogFiles()
     // The unpack folder under another spelling (letter case, a trailing back
     // slash, a short name) is the unpack folder: its logs would be appended
     // to themselves.
+    if (hasLostLetter(startDir)) {
+        // setup.exe writes a form the code page can carry; this one lost letters
+        traceMessage(TraceFilename, "startdir.txt names no folder (letters lost in the code page), logs not copied",
+                     startDir);
+        return;
+    }
     if (!startDir[0] || !isDir(startDir) || isSameFolder(startDir, currentDir))
         return;
 

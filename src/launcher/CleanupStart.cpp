@@ -2,6 +2,7 @@
 
 #include "launcher/CleanupStart.h"
 
+#include "util/FileIdentity.h"
 #include "util/fileutil.h"
 
 static const char CleanupFilename[] = "__cleanup.exe";
@@ -17,7 +18,10 @@ static char *inFolder(const char *folder, const char *name)
 Flag startOrRemoveCleanup(const char *currentFolder, const char *startFolder)
 {
     Flag started = 0;
-    if (startFolder[0] && _stricmp(startFolder, currentFolder) != 0) {
+    // The start folder under another spelling (its short form against the
+    // long one) is still the folder the user started from: never handed to
+    // the clean-up program for deletion.
+    if (startFolder[0] && _stricmp(startFolder, currentFolder) != 0 && !isSameOnDisk(startFolder, currentFolder)) {
         char *program = inFolder(currentFolder, CleanupFilename);
         char *argument = cleanupArgument(currentFolder);
         if (program && argument) {

@@ -6,8 +6,8 @@
 
 #include "util/text.h"
 
-// When startFolder is not empty and differs from currentFolder (ignoring
-// letter case), starts "__cleanup.exe" from currentFolder without waiting,
+// When startFolder is not empty and is another folder than currentFolder
+// (other text ignoring letter case, and another folder on disk), starts "__cleanup.exe" from currentFolder without waiting,
 // with currentFolder as its one argument; otherwise deletes "__cleanup.exe"
 // and "cleanup.exe" there. True when the clean-up program was started.
 Flag startOrRemoveCleanup(const char *currentFolder, const char *startFolder);

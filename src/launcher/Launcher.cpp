@@ -11,6 +11,7 @@
 #include "launcher/StartDir.h"
 #include "launcher/StatusWindow.h"
 #include "launcher/SwitchSplit.h"
+#include "launcher/UsableFolder.h"
 #include "launcher/WaitLoop.h"
 #include "util/fileutil.h"
 
@@ -43,6 +44,11 @@ int runLauncher(HINSTANCE instance, char *commandLine, int showCommand)
 {
     if (!commandLine)
         commandLine = (char *)"";
+
+    // Before any path is read or built: a folder whose long name the code
+    // page cannot write is worked in by its short form.
+    if (!enterUsableFolder(hasInstallSwitch(commandLine)))
+        return InstallFolderNameUnusable;
 
     char *message = (char *)calloc(StatusMessageCapacity, 1);
     char *currentFolder = (char *)calloc(FolderCapacity, 1);

@@ -1,5 +1,6 @@
 #include "pack/SetupScript.h"
 
+#include "install/InstallResult.h"
 #include "pack/NsisText.h"
 #include "util/ProtectedFolderSddl.h"
 
@@ -211,12 +212,30 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
     script += "  SetOutPath " + unpackPath("META-INF") + "\n  IfErrors failed\n";
     script += "  File \"/oname=MANIFEST.MF\" \"" + filesFolder + "/manifest\"\n";
     script += R"(
-  ; the folder that holds the setup program, for the bootstrapper's logs
+  ; the folder that holds the setup program, for the bootstrapper's logs.
+  ; FileWrite writes the ANSI code page, which the 8-bit bootstrapper reads:
+  ; a name that does not read back unchanged is written by its short form
+  ; (without one, the long name stays).
+  StrCpy $1 $EXEDIR
+  StrCpy $3 0
+startDir:
   FileOpen $0 "$unpack\startdir.txt" w
   IfErrors failed
-  FileWrite $0 "$EXEDIR$\r$\n"
+  FileWrite $0 "$1$\r$\n"
   FileClose $0
   IfErrors failed
+  StrCmp $3 1 startDirDone
+  StrCpy $3 1
+  FileOpen $0 "$unpack\startdir.txt" r
+  IfErrors failed
+  FileRead $0 $2
+  FileClose $0
+  ClearErrors
+  StrCmpS $2 "$1$\r$\n" startDirDone
+  GetFullPathName /SHORT $1 $EXEDIR
+  ClearErrors
+  StrCmp $1 "" startDirDone startDir
+startDirDone:
 
   ; installer.exe with the setup program's own arguments
   SetOutPath $unpack
@@ -227,6 +246,12 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
   ExecWait '"$unpack\installer.exe" $arguments' $0
   IfErrors notStarted
   SetErrorLevel $0
+  ; a folder the 8-bit programs cannot name: installer.exe did nothing there
+  ; but say why, and cleanup.exe could not be handed it
+  StrCmp $0 )" + std::to_string(InstallFolderNameUnusable) + R"( 0 +4
+  SetOutPath $TEMP
+  CopyFiles /SILENT "$unpack\errors.log" "$EXEDIR"
+  RMDir /r $unpack
   Return
 
 notStarted:

@@ -41,3 +41,16 @@ char *ansiFromUtf8(const char *text)
 {
     return textInCodePage(text, CP_UTF8, CP_ACP);
 }
+
+char *utf8FromWide(const wchar_t *text)
+{
+    if (!text)
+        text = L"";
+    int count = WideCharToMultiByte(CP_UTF8, 0, text, -1, NULL, 0, NULL, NULL);
+    if (count <= 0)
+        count = 1;
+    char *converted = (char *)malloc((size_t)count);
+    if (converted && WideCharToMultiByte(CP_UTF8, 0, text, -1, converted, count, NULL, NULL) <= 0)
+        converted[0] = '\0';
+    return converted;
+}

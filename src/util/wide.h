@@ -8,6 +8,8 @@
 wchar_t *wideFromText(const char *text, UINT codePage);
 // A malloc'd UTF-8 copy of a text in the ANSI code page.
 char *utf8FromAnsi(const char *text);
+// A malloc'd UTF-8 copy of a wide text.
+char *utf8FromWide(const wchar_t *text);
 // A malloc'd ANSI code page copy of a UTF-8 text; a letter that code page
 // lacks becomes its best fit or "?".
 char *ansiFromUtf8(const char *text);

@@ -441,3 +441,116 @@ TEST(InstallerWaitTest, AnInstallerThatNeverEndsMeansNothingIsDeleted)
 }
 
 } // namespace
+
+namespace {
+
+std::wstring wideOf(const std::string &text)
+{
+    return std::wstring(text.begin(), text.end()); // ASCII paths of the test
+}
+
+std::string ansiShortName(const std::wstring &path)
+{
+    wchar_t buffer[MAX_PATH];
+    DWORD length = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+    char ansi[MAX_PATH * 2] = "";
+    if (length > 0 && length < MAX_PATH)
+        WideCharToMultiByte(CP_ACP, 0, buffer, -1, ansi, sizeof ansi, NULL, NULL);
+    return ansi;
+}
+
+std::vector<std::wstring> entriesOf(const std::wstring &folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        if (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
+            names.push_back(data.cFileName);
+    while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+// cleanup.exe with TEMP and TMP at temp, started there; its exit code
+DWORD runCleanupWithTemp(const std::wstring &temp, const std::string &arguments)
+{
+    std::string program = productProgram("cleanup.exe");
+    std::wstring line = L"\"" + wideOf(program) + L"\" " + wideOf(arguments);
+    std::vector<wchar_t> mutableLine(line.begin(), line.end());
+    mutableLine.push_back(L'\0');
+    std::vector<wchar_t> block;
+    for (const wchar_t *name : {L"TEMP=", L"TMP="}) {
+        std::wstring entry = name + temp;
+        block.insert(block.end(), entry.begin(), entry.end());
+        block.push_back(L'\0');
+    }
+    wchar_t *current = GetEnvironmentStringsW();
+    for (const wchar_t *p = current; *p; p += wcslen(p) + 1)
+        if (_wcsnicmp(p, L"TEMP=", 5) != 0 && _wcsnicmp(p, L"TMP=", 4) != 0) {
+            block.insert(block.end(), p, p + wcslen(p) + 1);
+        }
+    FreeEnvironmentStringsW(current);
+    block.push_back(L'\0');
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(wideOf(program).c_str(), mutableLine.data(), NULL, NULL, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        block.data(), temp.c_str(), &startup, &info)) {
+        ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
+        return 0xFFFFFFFF;
+    }
+    CloseHandle(info.hThread);
+    DWORD code = 0xFFFFFFFF;
+    if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
+// A temporary folder below a profile whose name the code page cannot write:
+// the installer hands the clean-up program its unpack folder by the short
+// form, and the clean-up program takes it: the folder goes, its own copy
+// goes, and nothing else is left in the temporary folder (not even a log).
+TEST(CleanupProgramTest, ShortFormOfAFolderBeyondTheCodePageIsTakenAndNothingStays)
+{
+    std::wostringstream name;
+    name << wideOf(temporaryFolder()) << L"\\tavrix-cleanup-test \u0141ukasz \u30e6\u30fc\u30b6\u30fc-"
+         << GetCurrentProcessId();
+    std::wstring profile = name.str();
+    std::wstring temp = profile + L"\\Temp";
+    struct Case {
+        const wchar_t *unpack;
+        bool quote;
+    } cases[] = {{L"nsa1.tmp", false}, {L"nsa \u0141\u00f3d\u017a.tmp", true}};
+    ASSERT_TRUE(CreateDirectoryW(profile.c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryW(temp.c_str(), NULL));
+    for (const Case &c : cases) {
+        std::wstring unpack = temp + L"\\" + c.unpack;
+        ASSERT_TRUE(CreateDirectoryW(unpack.c_str(), NULL));
+        ASSERT_TRUE(CreateDirectoryW((unpack + L"\\\u30e6").c_str(), NULL));
+        std::string shortUnpack = ansiShortName(unpack);
+        ASSERT_FALSE(shortUnpack.empty());
+        ASSERT_EQ(std::string::npos, shortUnpack.find('?')) << shortUnpack;
+        for (const char *file : {"\\qiv.control", "\\installer.exe", "\\__cleanup.exe", "\\install.jar"})
+            ASSERT_TRUE(writeFileText(shortUnpack + file, "x"));
+        std::string argument = c.quote ? quoted(shortUnpack) : shortUnpack;
+        EXPECT_EQ((DWORD)CleanupExitDone, runCleanupWithTemp(temp, argument)) << argument;
+        std::vector<std::wstring> left;
+        for (DWORD waited = 0; waited < 30000; waited += 100) {
+            left = entriesOf(temp);
+            if (left.empty())
+                break;
+            Sleep(100);
+        }
+        EXPECT_TRUE(left.empty()) << argument << ": " << left.size() << " entries left in the temporary folder, "
+                                  << readFileText(ansiShortName(temp) + "\\tavrix-cleanup.log");
+    }
+    std::string shortProfile = ansiShortName(profile);
+    if (!shortProfile.empty())
+        removeTree(shortProfile);
+}
+
+} // namespace

@@ -238,6 +238,48 @@ TEST_F(JvmDirectory, DirectoryVariablesAtTheStart)
     }
 }
 
+// The programs and Windows folders under names the code page cannot write
+// (set wide, as the system keeps them): the JVM folder is built on their
+// short forms, which name the real folders.
+TEST_F(JvmDirectory, FoldersBeyondTheCodePageAreUsedByTheirShortForms)
+{
+    std::wstring base(folder->path().begin(), folder->path().end());
+    std::wstring widePrograms = base + L"\\Programs \u0141\u00f3d\u017a";
+    std::wstring wideWindows = base + L"\\Windows \u30e6\u30fc\u30b6";
+    ASSERT_TRUE(CreateDirectoryW(widePrograms.c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryW(wideWindows.c_str(), NULL));
+    auto setWide = [](const wchar_t *key, const wchar_t *value, const std::wstring &data) {
+        HKEY handle;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, NULL, 0, KEY_SET_VALUE, NULL, &handle, NULL));
+        RegSetValueExW(handle, value, 0, REG_SZ, (const BYTE *)data.c_str(), (DWORD)(data.size() + 1) * 2);
+        RegCloseKey(handle);
+    };
+    setWide(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", L"Common Documents",
+            widePrograms);
+    setWide(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir", widePrograms);
+    setWide(L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", L"SystemRoot", wideWindows);
+    struct Case {
+        const char *requested;
+        std::wstring created; // the folder that must exist afterwards
+    } cases[] = {
+        {"[$ProgFilesDir]\\Acme\\jre", widePrograms + L"\\Acme\\jre"},
+        {"[$WinDir]\\Acme", wideWindows + L"\\Acme"},
+    };
+    for (const Case &c : cases) {
+        strcpy(args.predefinedJvmInstallDir, c.requested);
+        ASSERT_TRUE(select()) << c.requested;
+        EXPECT_EQ(nullptr, strchr(target, '?')) << target;
+        DWORD wide = GetFileAttributesW(c.created.c_str());
+        EXPECT_TRUE(wide != INVALID_FILE_ATTRIBUTES && (wide & FILE_ATTRIBUTE_DIRECTORY)) << c.requested;
+        // the 8-bit target is that very folder
+        wchar_t longTarget[1024];
+        wchar_t wideTarget[1024];
+        MultiByteToWideChar(CP_ACP, 0, target, -1, wideTarget, 1024);
+        ASSERT_GT(GetLongPathNameW(wideTarget, longTarget, 1024), 0u) << target;
+        EXPECT_TRUE(c.created == longTarget) << target;
+    }
+}
+
 TEST_F(JvmDirectory, UnusableRequestsFallBackToTheWindowsDefault)
 {
     std::string aFile = folder->file("plain.txt");
@@ -261,6 +303,8 @@ TEST_F(JvmDirectory, UnusableRequestsFallBackToTheWindowsDefault)
         {drive + "\\Apps\\jre", "unable to add directory " + drive},
         {aFile + "\\jre", "unable to add directory " + aFile + "\\jre"},
         {aFile, "unable to add directory " + aFile},
+        // a name whose letters the code page lost on the way into qiv.control
+        {folder->path() + "\\Lukasz ????\\jre", "JVM folder name lost letters in the code page"},
     };
     int index = 0;
     for (const Case &c : cases) {

@@ -51,6 +51,45 @@ TEST_F(CleanupStartTest, SameFolderInOtherLetterCaseDeletesBothPrograms)
     EXPECT_TRUE(readCleanupRuns(folder->path()).empty());
 }
 
+// The start folder under another spelling of the unpack folder itself (its
+// short form, a name beyond the code page by its short form, a trailing back
+// slash, a detour through "..") is the folder the user started from: the
+// clean-up program, which would delete it, is never started.
+TEST_F(CleanupStartTest, SameFolderUnderAnotherSpellingIsNeverHandedOn)
+{
+    std::wstring base = std::wstring(folder->path().begin(), folder->path().end());
+    struct Case {
+        const wchar_t *name;
+    } cases[] = {{L"Unpack Folder With A Long Name"}, {L"\u0141ukasz \u30e6\u30fc\u30b6\u30fc"}};
+    for (const Case &c : cases) {
+        std::wstring wide = base + L"\\" + c.name;
+        ASSERT_TRUE(CreateDirectoryW(wide.c_str(), NULL));
+        wchar_t shortWide[MAX_PATH];
+        ASSERT_GT(GetShortPathNameW(wide.c_str(), shortWide, MAX_PATH), 0u);
+        char shortForm[MAX_PATH];
+        ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, shortWide, -1, shortForm, MAX_PATH, NULL, NULL), 0);
+        std::string unpack = shortForm;
+        ASSERT_TRUE(SetCurrentDirectoryA(unpack.c_str())) << unpack;
+        // the folder as the 8-bit program names it after the move, and spellings of it
+        char current[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, current);
+        std::string leaf = unpack.substr(unpack.find_last_of('\\') + 1);
+        char longAnsi[MAX_PATH];
+        WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, longAnsi, MAX_PATH, NULL, NULL);
+        bool ansiLongWorks = GetFileAttributesA(longAnsi) != INVALID_FILE_ATTRIBUTES;
+        std::vector<std::string> spellings = {unpack, unpack + "\\", unpack + "\\..\\" + leaf};
+        if (ansiLongWorks)
+            spellings.push_back(longAnsi);
+        for (const std::string &start : spellings) {
+            plant(current);
+            EXPECT_FALSE(startOrRemoveCleanup(current, start.c_str())) << current << " / " << start;
+            EXPECT_FALSE(fileExists(std::string(current) + "\\__cleanup.exe")) << start;
+            EXPECT_TRUE(readCleanupRuns(current).empty()) << start;
+        }
+        SetCurrentDirectoryA(folder->path().c_str());
+    }
+}
+
 TEST_F(CleanupStartTest, EmptyStartFolderDeletesBothPrograms)
 {
     plant(folder->path());

@@ -266,7 +266,9 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
         EXPECT_NE(std::string::npos, script.find("OutFile \"demo-setup.exe\"\n"));
         EXPECT_NE(std::string::npos, script.find("\"demo.files/f1\""));
         for (const char *line : {"SilentInstall silent\n", "RequestExecutionLevel admin\n", "AllowSkipFiles off\n",
-                                 "FileWrite $0 \"$EXEDIR$\\r$\\n\"\n", "ExecWait '\"$unpack\\installer.exe\" $arguments' $0\n",
+                                 "StrCpy $1 $EXEDIR\n", "FileWrite $0 \"$1$\\r$\\n\"\n", "FileRead $0 $2\n",
+                                 "StrCmpS $2 \"$1$\\r$\\n\" startDirDone\n", "GetFullPathName /SHORT $1 $EXEDIR\n", "StrCmp $0 8 0 +4\n",
+                                 "CopyFiles /SILENT \"$unpack\\errors.log\" \"$EXEDIR\"\n", "ExecWait '\"$unpack\\installer.exe\" $arguments' $0\n",
                                  "SetErrorLevel $0\n", "RMDir /r $unpack\n", "SetErrorLevel 20\n", "SetErrorLevel 21\n", "StrCmpS $0 \" -q \" isQuiet\n",
                                  "StrCmpS $0 \" -s \" isQuiet\n"})
             EXPECT_NE(std::string::npos, script.find(line)) << line;

@@ -6,6 +6,7 @@
 #include "jvm/find/NumericVersionRule.h"
 #include "jvm/find/RegistryView.h"
 #include "jvm/find/VersionRule.h"
+#include "util/RegistryPath.h"
 
 const char JreEntry[] = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
 const char JdkEntry[] = "SOFTWARE\\JavaSoft\\Java Development Kit";
@@ -70,6 +71,22 @@ static Flag readRegistryText(HKEY key, const char *valueName, char *text)
             found = 1;
         }
     }
+    free(buffer);
+    return found;
+}
+
+// A JVM home of the open key into text (JvmRegistryTextLength + 1 bytes),
+// in the 8-bit form that names the folder (its short form where the long
+// name does not survive the code page). False when absent, too long, or
+// without such a form; text is then unchanged.
+static Flag readRegistryHome(HKEY key, const char *valueName, char *text)
+{
+    char *buffer = (char *)malloc(JvmRegistryTextLength + 1);
+    if (!buffer)
+        return 0;
+    Flag found = readRegistryPath(key, valueName, buffer, JvmRegistryTextLength + 1) == ERROR_SUCCESS;
+    if (found)
+        textCopy(text, JvmRegistryTextLength + 1, buffer);
     free(buffer);
     return found;
 }
@@ -260,14 +277,14 @@ Flag JvmWin::lookUpRegistryEntryForJvm(const char *productKey, const char *requi
     } else {
         if (readRegistryText(key, MicroVersionValue, micro)) {
             appendMicroPart(version, JvmEntryVersionSize, micro);
-            readRegistryText(key, JavaHomeValue, homeDirectory);
+            readRegistryHome(key, JavaHomeValue, homeDirectory);
         } else {
             if (textCompareNoCase(productKey, PluginEntry) == 0) {
                 appendRuleMicroPart(version, JvmEntryVersionSize, requiredVersion, minVersion);
                 traceMessage(TraceFilename, "no known minor version for", productKey);
             }
-            if (!readRegistryText(key, JavaHomeValue, homeDirectory) &&
-                !readRegistryText(key, HomeValue, homeDirectory))
+            if (!readRegistryHome(key, JavaHomeValue, homeDirectory) &&
+                !readRegistryHome(key, HomeValue, homeDirectory))
                 traceMessage(TraceFilename, "no home directory for jvm");
         }
         RegCloseKey(key);
@@ -300,7 +317,7 @@ Flag JvmWin::lookUpVendorEntry(const char *productKey, const char *requiredVersi
         } else if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, entryPath, 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS) {
             traceMessage(TraceFilename, "no such registry entry", entryPath);
         } else {
-            haveHome = readRegistryText(key, layout->homeValue, homeDirectory) && homeDirectory[0];
+            haveHome = readRegistryHome(key, layout->homeValue, homeDirectory) && homeDirectory[0];
             RegCloseKey(key);
         }
         free(entryPath);

@@ -9,6 +9,7 @@
 #include "jvm/install/InstallPaths.h"
 #include "jvm/find/JvmOk.h"
 #include "jvm/find/JvmVersion.h"
+#include "util/AnsiPathRule.h"
 #include "util/fileutil.h"
 
 static const char TraceFilename[] = "jinstall.log";
@@ -129,6 +130,12 @@ Flag InstallJvm::getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *r
         break;
     }
 
+    // A "?" stands for a letter the code page could not write: the text
+    // names no folder (the folders of the variables come in a usable form).
+    if (resolved && hasLostLetter(resolvedDirectory)) {
+        traceMessage(TraceFilename, "JVM folder name lost letters in the code page", resolvedDirectory);
+        resolved = 0;
+    }
     if (resolved) {
         traceMessage(TraceFilename, "installing JVM in", resolvedDirectory);
         return 1;

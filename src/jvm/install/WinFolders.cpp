@@ -2,7 +2,9 @@
 
 #include "jvm/install/WinFolders.h"
 #include "jvm/install/RegistryText.h"
+#include "util/RegistryPath.h"
 #include "util/WinVersion.h"
+#include "util/ansipath.h"
 
 static const char TraceFilename[] = "jinstall.log";
 static const char NtCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
@@ -55,7 +57,7 @@ static Flag readFolderValue(const char *keyPath, const char *valueName, char *bu
     buffer[0] = '\0';
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return 0;
-    readRegistryText(key, valueName, buffer, WinFolderCapacity);
+    readRegistryPath(key, valueName, buffer, WinFolderCapacity);
     RegCloseKey(key);
     return buffer[0] != '\0';
 }
@@ -92,7 +94,7 @@ Flag getProgramFilesDirectory(char *buffer, Trace *trace)
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, WinCurrentVersionKey, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS ||
         RegOpenKeyExA(HKEY_LOCAL_MACHINE, NtCurrentVersionKey, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
         char folder[WinFolderCapacity];
-        readRegistryText(key, ProgramFilesDirValue, folder, sizeof folder);
+        readRegistryPath(key, ProgramFilesDirValue, folder, sizeof folder);
         RegCloseKey(key);
         if (!folder[0]) {
             traceText(trace, NoProgramFilesMessage);
@@ -109,11 +111,12 @@ Flag getProgramFilesDirectory(char *buffer, Trace *trace)
     return 0;
 }
 
-typedef HRESULT(WINAPI *FolderPathFunction)(HWND, int, HANDLE, DWORD, LPSTR);
+typedef HRESULT(WINAPI *FolderPathFunction)(HWND, int, HANDLE, DWORD, LPWSTR);
 
 // The shell's folder service, from a library in the system folder only: the
 // program runs elevated from a download folder, where a planted
-// "Shell32.dll" or "SHFolder.dll" must never be loaded.
+// "Shell32.dll" or "SHFolder.dll" must never be loaded. The wide form: a
+// folder whose name the code page cannot write comes back by its short form.
 static FolderPathFunction folderPathFunction()
 {
     static const char *const libraries[] = {"Shell32.dll", "SHFolder.dll"};
@@ -127,7 +130,7 @@ static FolderPathFunction folderPathFunction()
         HMODULE module = LoadLibraryA(path);
         if (!module)
             continue;
-        FolderPathFunction function = (FolderPathFunction)GetProcAddress(module, "SHGetFolderPathA");
+        FolderPathFunction function = (FolderPathFunction)GetProcAddress(module, "SHGetFolderPathW");
         if (function)
             return function;
     }
@@ -136,12 +139,13 @@ static FolderPathFunction folderPathFunction()
 
 static Flag shellFolder(FolderPathFunction function, int folderId, char *buffer)
 {
-    char path[MAX_PATH + 1];
-    path[0] = '\0';
+    wchar_t path[MAX_PATH + 1];
+    path[0] = L'\0';
     if (function(NULL, folderId, NULL, 0, path) < 0)
         return 0;
-    path[MAX_PATH] = '\0';
-    textCopy(buffer, WinFolderCapacity, path);
+    path[MAX_PATH] = L'\0';
+    if (ansiPathOf(path, buffer, WinFolderCapacity) == AnsiPathUnusable)
+        buffer[0] = '\0';
     return buffer[0] != '\0';
 }
 

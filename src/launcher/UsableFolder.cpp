@@ -1,0 +1,72 @@
+#include "util/platform.h"
+
+#include "launcher/UsableFolder.h"
+
+#include "report/ErrorText.h"
+#include "report/Log.h"
+#include "util/ansipath.h"
+#include "util/wide.h"
+
+static const char ErrorsFilename[] = "errors.log";
+
+// A malloc'd copy of a wide text in the given code page.
+static char *textOfWide(const wchar_t *wide, UINT codePage)
+{
+    int count = WideCharToMultiByte(codePage, 0, wide, -1, NULL, 0, NULL, NULL);
+    char *text = count > 0 ? (char *)malloc((size_t)count) : NULL;
+    if (text && WideCharToMultiByte(codePage, 0, wide, -1, text, count, NULL, NULL) <= 0)
+        text[0] = '\0';
+    return text;
+}
+
+// The log takes 8-bit text: the folder appears there as the code page
+// spells it; the box shows it as it is.
+static void reportUnusableFolder(const wchar_t *folder, Flag windowsHidden)
+{
+    char *folderUtf8 = textOfWide(folder, CP_UTF8);
+    char *message = unusableFolderMessage(folderUtf8, GetACP());
+    char *messageAnsi = message ? ansiFromUtf8(message) : NULL;
+    if (messageAnsi) {
+        Log log;
+        // relative: the folder cannot be named in 8 bits, but it is the current one
+        log.logMessage(ErrorsFilename, messageAnsi);
+    }
+    if (!windowsHidden && message) {
+        wchar_t *wideText = wideFromText(message, CP_UTF8);
+        wchar_t *wideTitle = wideFromText(ErrorBoxTitle, CP_UTF8);
+        if (wideText && wideTitle)
+            MessageBoxW(NULL, wideText, wideTitle, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        free(wideText);
+        free(wideTitle);
+    }
+    free(folderUtf8);
+    free(message);
+    free(messageAnsi);
+}
+
+Flag enterUsableFolderWith(Flag windowsHidden, ShortPathCall shortPath)
+{
+    DWORD needed = GetCurrentDirectoryW(0, NULL);
+    wchar_t *folder = needed ? (wchar_t *)malloc(sizeof(wchar_t) * (needed + 1)) : NULL;
+    if (!folder)
+        return 1; // nothing to judge: the program goes on as it always did
+    DWORD length = GetCurrentDirectoryW(needed + 1, folder);
+    Flag usable = 1;
+    if (length > 0 && length <= needed) {
+        char ansi[5001]; // the capacity of every folder text of the program
+        AnsiPathForm form = ansiPathOfWith(folder, ansi, sizeof ansi, shortPath);
+        if (form == AnsiPathShort)
+            usable = SetCurrentDirectoryA(ansi) ? 1 : 0;
+        else if (form == AnsiPathUnusable)
+            usable = 0;
+        if (!usable)
+            reportUnusableFolder(folder, windowsHidden);
+    }
+    free(folder);
+    return usable;
+}
+
+Flag enterUsableFolder(Flag windowsHidden)
+{
+    return enterUsableFolderWith(windowsHidden, GetShortPathNameW);
+}

@@ -1,0 +1,267 @@
+// A user whose profile folder is named in another script than the system's
+// code page: "C:\users\Łukasz ユーザー", TEMP below it (set in
+// HKCU\Environment, as Windows keeps it), and the setup program made by
+// tavrix-pack started from "...\Downloads\Téléchargements Łódź". The 8-bit
+// installer.exe works in the short form of its unpack folder: the install
+// ends as it would anywhere else, the logs reach the download folder and the
+// temporary folder is left empty.
+#include "E2eFixture.h"
+#include "ErrorBoxWatcher.h"
+#include "LinuxCommand.h"
+
+namespace {
+
+const wchar_t ProfileName[] = L"\u0141ukasz \u30e6\u30fc\u30b6\u30fc";
+const wchar_t DownloadName[] = L"T\u00e9l\u00e9chargements \u0141\u00f3d\u017a";
+
+std::string utf8Of(const std::wstring &text)
+{
+    std::vector<char> buffer(text.size() * 4 + 1);
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, buffer.data(), (int)buffer.size(), NULL, NULL);
+    return n > 0 ? buffer.data() : "";
+}
+
+std::string readWide(const std::wstring &path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
+                              NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return "";
+    std::string text;
+    char chunk[4096];
+    DWORD read = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &read, NULL) && read > 0)
+        text.append(chunk, read);
+    CloseHandle(file);
+    return text;
+}
+
+std::vector<std::wstring> namesIn(const std::wstring &folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+std::string listOf(const std::vector<std::wstring> &names)
+{
+    std::string text;
+    for (const std::wstring &name : names)
+        text += utf8Of(name) + " ";
+    return text;
+}
+
+// One HKCU\Environment value, put back (or removed) when the object goes.
+class EnvironmentValueGuard {
+public:
+    EnvironmentValueGuard(const wchar_t *name, const std::wstring &value) : name(name)
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Environment", 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL);
+        DWORD size = 0;
+        existed = RegQueryValueExW(key, name, NULL, &type, NULL, &size) == ERROR_SUCCESS;
+        if (existed) {
+            old.resize(size);
+            RegQueryValueExW(key, name, NULL, &type, old.data(), &size);
+        }
+        RegSetValueExW(key, name, 0, REG_SZ, (const BYTE *)value.c_str(), (DWORD)(value.size() + 1) * 2);
+    }
+    ~EnvironmentValueGuard()
+    {
+        if (existed)
+            RegSetValueExW(key, name, 0, type, old.data(), (DWORD)old.size());
+        else
+            RegDeleteValueW(key, name);
+        RegCloseKey(key);
+    }
+
+private:
+    const wchar_t *name;
+    HKEY key = NULL;
+    bool existed = false;
+    DWORD type = REG_SZ;
+    std::vector<BYTE> old;
+};
+
+// The environment block a new logon would give: this process's, with TEMP
+// and TMP read back from HKCU\Environment.
+std::vector<wchar_t> environmentFromRegistry()
+{
+    std::wstring temp;
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Environment", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        wchar_t value[1024];
+        DWORD size = sizeof value - sizeof(wchar_t);
+        if (RegQueryValueExW(key, L"TEMP", NULL, NULL, (BYTE *)value, &size) == ERROR_SUCCESS) {
+            value[size / sizeof(wchar_t)] = L'\0';
+            temp = value;
+        }
+        RegCloseKey(key);
+    }
+    std::vector<wchar_t> block;
+    auto add = [&block](const std::wstring &line) {
+        block.insert(block.end(), line.begin(), line.end());
+        block.push_back(L'\0');
+    };
+    add(L"TEMP=" + temp);
+    add(L"TMP=" + temp);
+    wchar_t *current = GetEnvironmentStringsW();
+    for (const wchar_t *p = current; *p; p += wcslen(p) + 1)
+        if (_wcsnicmp(p, L"TEMP=", 5) != 0 && _wcsnicmp(p, L"TMP=", 4) != 0)
+            add(p);
+    FreeEnvironmentStringsW(current);
+    block.push_back(L'\0');
+    return block;
+}
+
+class E2eUnicodeTest : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        profile = std::wstring(L"C:\\users\\") + ProfileName;
+        temp = profile + L"\\Temp";
+        downloads = profile + L"\\Downloads\\" + DownloadName;
+        for (const std::wstring &folder : {profile, temp, profile + L"\\Downloads", downloads})
+            ASSERT_TRUE(CreateDirectoryW(folder.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
+        package = scratchFolder("unicode-package");
+        tempGuard.reset(new EnvironmentValueGuard(L"TEMP", temp));
+        tmpGuard.reset(new EnvironmentValueGuard(L"TMP", temp));
+    }
+
+    void TearDown() override
+    {
+        tempGuard.reset();
+        tmpGuard.reset();
+        std::string output;
+        runLinuxCommand({"rm", "-rf", unixPathOf("C:\\users") + "/" + utf8Of(ProfileName)}, &output);
+        E2eTest::TearDown();
+    }
+
+    // packs the package folder with the shipped programs into the download folder
+    std::wstring pack()
+    {
+        std::string installer = productProgram("installer.exe");
+        std::string programs = installer.substr(0, installer.find_last_of('\\'));
+        std::string packed = package + "-setup.exe";
+        std::string dist = unixPathOf(programFolder());
+        std::string packer = dist.substr(0, dist.find_last_of('/')) + "/linux/tavrix-pack";
+        std::string output;
+        int code = runLinuxCommand({packer, "--arch", is32Bit(installer) ? "x86" : "x64", "--programs",
+                                    unixPathOf(programs), "--out", unixPathOf(packed), unixPathOf(package)},
+                                   &output);
+        EXPECT_EQ(0, code) << output;
+        std::wstring setup = downloads + L"\\setup.exe";
+        std::wstring from(packed.begin(), packed.end());
+        EXPECT_TRUE(CopyFileW(from.c_str(), setup.c_str(), FALSE));
+        return setup;
+    }
+
+    static bool is32Bit(const std::string &program)
+    {
+        std::string bytes = readFileText(program);
+        unsigned header = bytes.size() >= 0x40 ? *(const unsigned *)&bytes[0x3c] : 0;
+        return header + 6 <= bytes.size() && *(const unsigned short *)&bytes[header + 4] == 0x14c;
+    }
+
+    // runs the setup program from the download folder; its exit code
+    DWORD runSetup(const std::wstring &setup, const std::wstring &arguments, DWORD timeoutMs)
+    {
+        std::vector<wchar_t> environment = environmentFromRegistry();
+        std::wstring line = L"\"" + setup + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+        std::vector<wchar_t> commandLine(line.begin(), line.end());
+        commandLine.push_back(L'\0');
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info = {};
+        if (!CreateProcessW(setup.c_str(), commandLine.data(), NULL, NULL, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                            environment.data(), downloads.c_str(), &startup, &info)) {
+            ADD_FAILURE() << "cannot start " << utf8Of(setup) << ": error " << GetLastError();
+            return 0xFFFF;
+        }
+        CloseHandle(info.hThread);
+        DWORD code = 0xFFFE;
+        if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0)
+            GetExitCodeProcess(info.hProcess, &code);
+        else
+            TerminateProcess(info.hProcess, 99);
+        CloseHandle(info.hProcess);
+        return code;
+    }
+
+    // the temporary folder empties within a minute (the clean-up program works after the end)
+    std::vector<std::wstring> leftInTemp()
+    {
+        std::vector<std::wstring> left;
+        for (int waited = 0; waited < 60000; waited += 250) {
+            left = namesIn(temp);
+            if (left.empty())
+                break;
+            Sleep(250);
+        }
+        return left;
+    }
+
+    std::wstring profile, temp, downloads;
+    std::string package;
+    std::unique_ptr<EnvironmentValueGuard> tempGuard, tmpGuard;
+};
+
+TEST_F(E2eUnicodeTest, InstallsFromAProfileBeyondTheCodePageQuietAndVisible)
+{
+    std::string jdk = registerForwardingJdk("17");
+    ASSERT_TRUE(CopyFileA((javaBuildFolder() + "\\install.jar").c_str(), (package + "\\install.jar").c_str(), FALSE));
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=1.8\r\njvmClasspathSwitch=-cp\r\n"
+                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::wstring setup = pack();
+    struct Case {
+        const wchar_t *arguments;
+    } cases[] = {{L"-q details"}, {L""}};
+    for (const Case &c : cases) {
+        DeleteFileW((downloads + L"\\wizard.log").c_str());
+        DeleteFileW((downloads + L"\\errors.log").c_str());
+        EXPECT_EQ(0u, runSetup(setup, c.arguments, 180000)) << utf8Of(c.arguments);
+        // the test class and the wizard ran below the real temporary folder
+        std::string runs = readFileText(jdk + "\\javafwd-runs.txt");
+        EXPECT_NE(std::string::npos, runs.find("arg=tavrix.demo.Wizard")) << runs;
+        std::string report = readWide(downloads + L"\\wizard.log");
+        EXPECT_NE(std::string::npos, report.find("start proved: true")) << "logs in the download folder: "
+                                                                        << listOf(namesIn(downloads));
+        EXPECT_EQ("", listOf(leftInTemp())) << "left in the temporary folder";
+    }
+}
+
+TEST_F(E2eUnicodeTest, AFailingInstallLeavesItsErrorsInTheDownloadFolder)
+{
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=1.8\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::wstring setup = pack();
+    struct Case {
+        const wchar_t *arguments;
+        size_t boxes;
+    } cases[] = {{L"-q details", 0}, {L"", 1}};
+    for (const Case &c : cases) {
+        DeleteFileW((downloads + L"\\errors.log").c_str());
+        std::vector<std::string> boxes;
+        DWORD code;
+        {
+            ErrorBoxWatcher watcher;
+            code = runSetup(setup, c.arguments, 120000);
+            boxes = watcher.texts();
+        }
+        EXPECT_EQ(2u, code) << utf8Of(c.arguments); // no installed JVM fits, the package carries none
+        EXPECT_EQ(c.boxes, boxes.size()) << utf8Of(c.arguments);
+        EXPECT_GT(readWide(downloads + L"\\errors.log").size(), 0u) << listOf(namesIn(downloads));
+        EXPECT_EQ("", listOf(leftInTemp())) << "left in the temporary folder";
+    }
+}
+
+} // namespace
