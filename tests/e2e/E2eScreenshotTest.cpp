@@ -64,7 +64,7 @@ void pumpFor(DWORD milliseconds)
 TEST(E2eScreenshotInProcess, StatusDialogInFrench)
 {
     HMODULE resources =
-        LoadLibraryExA((programFolder() + "\\installer.exe").c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+        LoadLibraryExA(productProgram("installer.exe").c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, resources);
     RegistrySandbox registry("E2eScreenshotInProcess.French");
     RegistrySandbox::setString(HKEY_CURRENT_USER, "Control Panel\\International", "LocaleName", "French");
