@@ -1,5 +1,6 @@
-// The status dialog as the user sees it; the pictures go to
-// dist\x64\screenshots for a person to look at (centred text, readable, with
+// The status dialog as the user sees it; the pictures go to the screenshots
+// folder beside the test program (dist\x64, or dist\x86test in the emulated
+// x86 lane) for a person to look at (centred text, readable, with
 // its icon). scripts/test has Wine draw window captions itself (no window
 // manager runs on Xvfb).
 //
