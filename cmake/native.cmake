@@ -143,3 +143,5 @@ if(TARGET test_native_rules)
   target_compile_definitions(test_native_rules PRIVATE
       TAVRIX_PACK_PROGRAM="${CMAKE_SOURCE_DIR}/dist/linux/tavrix-pack")
 endif()
+
+include(${CMAKE_SOURCE_DIR}/tools/importslots/importslots.cmake)

@@ -30,6 +30,12 @@ static const struct {
     {"no-test-class", FindingWarning},
     {"no-cleanup", FindingWarning},
     {"no-startdir", FindingWarning},
+    {"runtime-incomplete", FindingError},
+    {"runtime-version", FindingError},
+    {"runtime-archive", FindingError},
+    {"runtime-home", FindingError},
+    {"runtime-machine", FindingWarning},
+    {"runtime-jvm-version", FindingWarning},
 };
 
 const char *findingKindName(FindingKind kind)

@@ -36,6 +36,12 @@ enum FindingKind {
     KindNoTestClass,        // no TestJvm.class
     KindNoCleanup,          // no cleanup.exe
     KindNoStartDir,         // no startdir.txt
+    KindRuntimeIncomplete,  // the runtime folder lacks a Windows launcher or its version
+    KindRuntimeVersion,     // the runtime's version fails the package's own rule
+    KindRuntimeArchive,     // no usable archive name for the runtime
+    KindRuntimeHome,        // a JVM home the packed runtime cannot be found at
+    KindRuntimeMachine,     // a runtime that does not run on every Windows the installer does
+    KindRuntimeJvmVersion,  // jvmVersion differs from the runtime's version
     FindingKindCount
 };
 

@@ -7,9 +7,12 @@
 void checkPackageFiles(const PackageFiles *files, PackageCheck *check, const CheckOptions *options)
 {
     Flag packSource = options ? options->packSource : 0;
+    const RuntimeCheckSetting *runtime = options ? options->runtime : NULL;
     ControlReading reading;
     checkControlFile(files, check, &reading);
-    checkNamedFiles(files, &reading, check);
+    checkNamedFiles(files, &reading, check, runtime != NULL);
+    if (runtime)
+        checkRuntime(runtime, files, &reading, check, options->runtimeFacts);
     checkPackageParts(files, packSource, check);
     if (!packSource)
         checkManifest(files, check); // tavrix-pack writes its own

@@ -14,6 +14,7 @@
 
 #include "check/Findings.h"
 #include "check/PackageFiles.h"
+#include "check/RuntimeCheck.h"
 
 // What the checker does not look for.
 struct CheckOptions {
@@ -21,6 +22,12 @@ struct CheckOptions {
     // parts that tavrix-pack adds (cleanup.exe, TestJvm.class, startdir.txt,
     // the manifest) are not expected there.
     Flag packSource;
+    // A runtime folder packed as the package's own JVM (null: none): its
+    // checks join the package's, and the archive "jvmSelfExtractor" names is
+    // made from it, not looked for in the package. runtimeFacts (may be
+    // null) gets what the runtime turned out to be.
+    const RuntimeCheckSetting *runtime;
+    RuntimeFacts *runtimeFacts;
 };
 
 // The whole check of the package folder into check (released with

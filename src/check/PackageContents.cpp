@@ -81,11 +81,12 @@ static void checkSecurityTemplate(const PackageFiles *files, int parameter, cons
     free(filename);
 }
 
-void checkNamedFiles(const PackageFiles *files, const ControlReading *reading, PackageCheck *check)
+void checkNamedFiles(const PackageFiles *files, const ControlReading *reading, PackageCheck *check, Flag archiveMade)
 {
     if (!reading->read)
         return;
-    checkSelfExtractor(files, reading->parameters[ControlInstallJvmFrom], check);
+    if (!archiveMade)
+        checkSelfExtractor(files, reading->parameters[ControlInstallJvmFrom], check);
     static const int Templates[] = {ControlSystemSecurity, ControlUserSecurity, ControlIdentityDb};
     for (unsigned i = 0; i < sizeof Templates / sizeof Templates[0]; i++)
         checkSecurityTemplate(files, Templates[i], reading->parameters[Templates[i]], check);

@@ -10,7 +10,10 @@
 #include "check/Findings.h"
 #include "check/PackageFiles.h"
 
-void checkNamedFiles(const PackageFiles *files, const ControlReading *reading, PackageCheck *check);
+// archiveMade: the archive "jvmSelfExtractor" names is made from a runtime
+// folder (tavrix-pack --runtime), so the package need not hold it.
+void checkNamedFiles(const PackageFiles *files, const ControlReading *reading, PackageCheck *check,
+                     Flag archiveMade = 0);
 void checkPackageParts(const PackageFiles *files, Flag packSource, PackageCheck *check);
 void checkManifest(const PackageFiles *files, PackageCheck *check);
 

@@ -1,16 +1,28 @@
 #include "pack/PackOptions.h"
 
 const char PackUsage[] =
-    "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] <package folder>\n"
+    "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] [--runtime FOLDER]\n"
+    "                   [signing options] [naming options] <package folder>\n"
     "  --arch       the programs and NSIS stub to use: x86 (default, what ships) or x64 (tests under Wine)\n"
     "  --out        the setup program to write (default: <folder name>-setup.exe beside the folder)\n"
     "  --nsi-only   write the NSIS script and its files instead (default: <folder name>-setup.nsi)\n"
-    "  --programs   the folder holding installer.exe and cleanup.exe (default: the build's dist/<arch>)\n";
+    "  --programs   the folder holding installer.exe and cleanup.exe (default: the build's dist/<arch>)\n"
+    "  --runtime    a Windows runtime folder (jlink's output, a vendor's JRE or JDK) packed as the archive\n"
+    "               that jvmSelfExtractor names, for machines without Java\n"
+    "signing (Authenticode, SHA-256; installer.exe and cleanup.exe first, then the setup program):\n"
+    "  --sign-pkcs12 FILE            a PKCS#12 file; its password from TAVRIX_SIGN_PASSWORD or --sign-password-file\n"
+    "  --sign-pkcs11-module LIB --sign-key ID --sign-cert CERT.pem\n"
+    "                                a key on a PKCS#11 token; its PIN as the password above\n"
+    "  --sign-command 'CMD {}'       any signer: {} becomes the file to sign; a non-zero exit stops the pack\n"
+    "  --sign-password-file FILE     the password or PIN in a file (one line)\n"
+    "  --timestamp URL               an RFC 3161 time-stamp server for the signatures\n"
+    "naming (the version block and icon of the setup program):\n"
+    "  --name TEXT  --version 1.2.3  --publisher TEXT  --copyright TEXT  --icon FILE.ico\n";
 
 bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, std::string *error)
 {
     PackOptions result;
-    bool sawArch = false, sawOut = false, sawPrograms = false, optionsEnd = false;
+    bool sawArch = false, sawOut = false, sawPrograms = false, sawRuntime = false, optionsEnd = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
@@ -22,7 +34,8 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                 value = arg.substr(equals + 1);
                 hasValue = true;
             }
-            bool takesValue = name == "--arch" || name == "--out" || name == "--programs";
+            bool takesValue = name == "--arch" || name == "--out" || name == "--programs" || name == "--runtime" ||
+                              isSignOption(name) || isIdentityOption(name);
             if (takesValue && !hasValue) {
                 if (i + 1 >= argc) {
                     *error = name + " needs a value";
@@ -53,8 +66,8 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                     *error = "--arch takes x86 or x64, not \"" + value + "\"";
                     return false;
                 }
-            } else if (name == "--out" || name == "--programs") {
-                bool &seen = name == "--out" ? sawOut : sawPrograms;
+            } else if (name == "--out" || name == "--programs" || name == "--runtime") {
+                bool &seen = name == "--out" ? sawOut : name == "--programs" ? sawPrograms : sawRuntime;
                 if (seen) {
                     *error = name + " given twice";
                     return false;
@@ -64,7 +77,13 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                     *error = name + " needs a value";
                     return false;
                 }
-                (name == "--out" ? result.out : result.programs) = value;
+                (name == "--out" ? result.out : name == "--programs" ? result.programs : result.runtime) = value;
+            } else if (isSignOption(name)) {
+                if (!takeSignOption(name, value, &result.sign, error))
+                    return false;
+            } else if (isIdentityOption(name)) {
+                if (!takeIdentityOption(name, value, &result.identity, error))
+                    return false;
             } else {
                 *error = "unknown option " + arg;
                 return false;

@@ -1,20 +1,26 @@
 // The command line of tavrix-pack:
-//   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] <package folder>
+//   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] [--runtime FOLDER]
+//               [signing options] [naming options] <package folder>
 // Platform-free.
 #ifndef TAVRIX_PACK_PACKOPTIONS_H
 #define TAVRIX_PACK_PACKOPTIONS_H
 
 #include <string>
 
+#include "pack/SetupIdentity.h"
 #include "pack/SetupScript.h"
+#include "pack/SignOptions.h"
 
 struct PackOptions {
     PackArch arch = PackX86;
     std::string out;      // empty: <folder name>-setup.exe (.nsi) beside the folder
     bool nsiOnly = false; // write the NSIS script instead of building
     std::string programs; // folder with installer.exe and cleanup.exe; empty: the build's own
+    std::string runtime;  // a runtime folder to pack as the package's own JVM; empty: none
     std::string folder;
     bool help = false;
+    SignOptions sign;       // --sign-*, --timestamp
+    SetupIdentity identity; // --name, --version, --publisher, --copyright, --icon
 };
 
 extern const char PackUsage[];

@@ -128,6 +128,39 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         unpacked.push_back(part.name);
     }
 
+    if (!parts.runtimeArchive.empty()) {
+        const std::string &place = parts.runtimeArchivePlace;
+        std::string path = place;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        std::string reason;
+        if (!isWindowsPath(path, &reason)) {
+            *error = "the runtime archive's name \"" + place + "\" cannot go to Windows: " + reason;
+            return false;
+        }
+        for (const Added &part : added)
+            if (foldCase(path) == foldCase(part.name)) {
+                *error = "the runtime archive cannot be named \"" + place + "\": tavrix-pack adds a file of that name";
+                return false;
+            }
+        if (seen.count(foldCase(path))) {
+            *error = "the package folder already holds \"" + seen[foldCase(path)] +
+                     "\", where the runtime archive goes; remove it or name the archive otherwise";
+            return false;
+        }
+        // its folders, parents first, where the package has none
+        for (size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 1))
+            if (!seen.count(foldCase(path.substr(0, at)))) {
+                seen[foldCase(path.substr(0, at))] = path.substr(0, at);
+                result.folders.push_back(backSlashed(path.substr(0, at)));
+            }
+        PackEntry entry;
+        entry.source = parts.runtimeArchive;
+        entry.added = true;
+        splitPath(path, &entry.folder, &entry.name);
+        result.entries.push_back(entry);
+        unpacked.push_back(backSlashed(path));
+    }
+
     result.manifest = packManifest(unpacked);
     if (!seen.count("meta-inf"))
         result.folders.push_back("META-INF");

@@ -18,6 +18,8 @@ struct PackAddedParts {
     std::string installer; // installer.exe of the chosen architecture
     std::string cleanup;   // cleanup.exe of the same
     std::string testClass; // TestJvm.class, added when the folder has none
+    std::string runtimeArchive;      // the archive built from a runtime folder; "" for none
+    std::string runtimeArchivePlace; // its place in the package ("jvmSelfExtractor"), back slashes
 };
 
 // One file of the setup program.
@@ -40,7 +42,8 @@ extern const char PackManifestPath[]; // "META-INF/MANIFEST.MF"
 // Builds the plan, or says in error why the folder cannot be packed: a name
 // Windows cannot carry, two names that differ only in letter case, a file
 // that tavrix-pack or the setup program writes itself (installer.exe,
-// cleanup.exe, startdir.txt, META-INF/MANIFEST.MF), no qiv.control.
+// cleanup.exe, startdir.txt, META-INF/MANIFEST.MF), no qiv.control, a file
+// of the folder where the runtime archive goes.
 bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, PackPlan *plan,
                  std::string *error);
 

@@ -41,8 +41,6 @@ static const char ScriptHead[] = R"(; The setup program of an install package, w
 Unicode true
 SetCompressor /SOLID lzma
 CRCCheck on
-Name "Tavrix Installer"
-Caption "Tavrix Installer"
 SilentInstall silent
 RequestExecutionLevel admin
 AllowSkipFiles off
@@ -124,7 +122,7 @@ Section
 )";
 
 std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &filesFolder,
-                        const std::string &outFile)
+                        const std::string &outFile, const std::string &identityLines)
 {
     std::string script = ScriptHead;
     script += "\n  ; the package\n";
@@ -176,6 +174,8 @@ SectionEnd
 )";
     // the two settings that differ from package to package
     std::string head = "Target " + std::string(nsisTarget(arch)) + "\nOutFile \"" + outFile + "\"\n";
+    // what Windows shows of the program: its name, version block and icon
+    head += identityLines.empty() ? "Name \"Tavrix Installer\"\nCaption \"Tavrix Installer\"\n" : identityLines;
     size_t after = script.find('\n') + 1; // after the first comment line
     script.insert(after, head);
     return script;

@@ -30,9 +30,11 @@ const char *nsisTarget(PackArch arch);
 // filesFolder/manifest), so no name from the package folder is ever part of
 // a path the script compiler opens. outFile: the setup program's name,
 // relative to the script's folder. filesFolder and outFile must be plain
-// names (letters, digits, "-", "_", ".").
+// names (letters, digits, "-", "_", "."). identityLines: the Name, Caption,
+// version block and Icon lines (identityScriptLines); empty: the name
+// "Tavrix Installer" and no version block.
 std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &filesFolder,
-                        const std::string &outFile);
+                        const std::string &outFile, const std::string &identityLines = "");
 
 // The staging name of the plan's n-th file (1-based): "f<n>".
 std::string stagedName(size_t n);

@@ -11,6 +11,7 @@
 static const char Usage[] =
     "usage: qivcheck [--json] <package folder>\n"
     "       qivcheck [--json] --machine <package folder>   (Windows: also the installed JVMs the search would try)\n"
+    "       qivcheck [--json] --runtime <runtime folder> <package folder>   (also the runtime tavrix-pack --runtime packs)\n"
     "exit codes: 0 no findings, 1 errors, 2 warnings only, 3 usage or a folder that does not exist\n";
 
 enum { ExitUsage = 3 };
@@ -35,12 +36,18 @@ static void machineSections(FILE *out, const void *context)
 int main(int argc, char **argv)
 {
     bool json = false, machine = false;
-    const char *folder = NULL;
+    const char *folder = NULL, *runtimeFolder = NULL;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--json") == 0) {
             json = true;
         } else if (strcmp(argv[i], "--machine") == 0) {
             machine = true;
+        } else if (strcmp(argv[i], "--runtime") == 0) {
+            if (runtimeFolder || i + 1 >= argc) {
+                fprintf(stderr, "qivcheck: --runtime takes one runtime folder\n%s", Usage);
+                return ExitUsage;
+            }
+            runtimeFolder = argv[++i];
         } else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
             fputs(Usage, stdout);
             return 0;
@@ -63,12 +70,31 @@ int main(int argc, char **argv)
         return ExitUsage;
     }
 
+    if (runtimeFolder && !isExistingFolder(runtimeFolder)) {
+        fprintf(stderr, "qivcheck: the runtime %s is not a folder\n", runtimeFolder);
+        return ExitUsage;
+    }
+
     MachineJvmList list;
     memset(&list, 0, sizeof list);
     MachineSearch search;
     memset(&search, 0, sizeof search);
     PackageCheck check;
-    checkPackage(folder, &check);
+    PackageFiles runtimeFiles;
+    RuntimeCheckSetting runtime = {&runtimeFiles, runtimeFolder, 0}; // the shipped installer.exe is 32-bit
+    RuntimeFacts facts;
+    memset(&facts, 0, sizeof facts);
+    CheckOptions options;
+    memset(&options, 0, sizeof options);
+    if (runtimeFolder) {
+        folderPackageFiles(runtimeFolder, &runtimeFiles);
+        options.runtime = &runtime;
+        options.runtimeFacts = &facts;
+    }
+    checkPackage(folder, &check, &options);
+    if (runtimeFolder && !json)
+        printf("runtime %s: version %s, launchers for %s\n", runtimeFolder, facts.version[0] ? facts.version : "unknown",
+               facts.machine ? facts.machineName : "no Windows machine");
     if (machine) {
         search.requiredVersion = keyValueOf(&check, "jvmRequiredVersion");
         search.minVersion = keyValueOf(&check, "jvmMinVersion");

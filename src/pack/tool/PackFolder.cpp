@@ -147,7 +147,7 @@ bool isStagingFolder(const std::string &path)
     if (!listPackageFolder(path, &content, &error) || !content.folders.empty())
         return false;
     for (const std::string &file : content.files) {
-        bool staged = file == "manifest" ||
+        bool staged = file == "manifest" || file == "icon" ||
                       (file.size() > 1 && file[0] == 'f' && file.find_first_not_of("0123456789", 1) == std::string::npos);
         if (!staged)
             return false;

@@ -26,7 +26,7 @@ std::string programFolder();
 std::string makeStagingFolder();
 void removeTree(const std::string &path);
 // True when the folder holds only what --nsi-only writes there ("manifest",
-// "f1", "f2", ...), nothing else and no folder.
+// "f1", "f2", ..., "icon"), nothing else and no folder.
 bool isStagingFolder(const std::string &path);
 
 // Runs makensis on the script in its own folder; output: what makensis wrote.

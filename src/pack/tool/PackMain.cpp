@@ -1,18 +1,25 @@
 // tavrix-pack: turns a package folder into one setup program (or its NSIS
-// script) with installer.exe, cleanup.exe, TestJvm.class and the manifest.
+// script) with installer.exe, cleanup.exe, TestJvm.class and the manifest,
+// signed and named when the author asks for it.
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "check/PackageCheck.h"
 #include "check/CheckReport.h"
 #include "pack/ControlFileCheck.h"
 #include "pack/PackOptions.h"
 #include "pack/PackPlan.h"
+#include "pack/SetupIdentity.h"
 #include "pack/SetupScript.h"
 #include "pack/tool/PackFolder.h"
+#include "pack/tool/RuntimeBuild.h"
+#include "pack/tool/Signing.h"
+#include "check/RuntimeRules.h"
 
 static int fail(const std::string &message)
 {
@@ -79,19 +86,56 @@ int main(int argc, char **argv)
     if (folder == "/")
         return fail("the root folder is no package folder");
 
+    // the name, version block and icon; the signing (checked before any work)
+    std::string identityLines, iconBytes;
+    if (!options.identity.icon.empty()) {
+        if (!readFileBytes(options.identity.icon, &iconBytes))
+            return fail("--icon " + options.identity.icon + " does not read");
+        if (!isIconFile(iconBytes, &error))
+            return fail("--icon " + options.identity.icon + " " + error);
+    }
+    std::string shownName = options.identity.name.empty() ? nameOf(folder) : options.identity.name;
+    if (!identityScriptLines(options.identity, nameOf(folder), "", &identityLines, &error))
+        return fail(error);
+    SignSettings signing;
+    if (!prepareSigning(options.sign, shownName, &signing, &error))
+        return fail(error);
+    if (signing.way != SignNone && options.nsiOnly)
+        return fail("--nsi-only builds no program to sign: sign the setup program that makensis builds");
+
     // the control file, read as the bootstrapper reads it
     int keys = 0;
     if (!readPackageControl(folder + "/qiv.control", &keys, &error))
         return fail(error);
 
-    // the package checker's rules: errors stop the packing, warnings are shown
+    // the runtime to pack as the package's own JVM, if any
+    std::string runtimeFolder;
+    if (!options.runtime.empty()) {
+        runtimeFolder = fullPath(options.runtime);
+        if (runtimeFolder.empty() || !isFolder(runtimeFolder))
+            return fail("the runtime " + options.runtime + " is no folder");
+    }
+    PackageFiles runtimeFiles;
+    RuntimeCheckSetting runtimeSetting = {&runtimeFiles, options.runtime.c_str(), options.arch == PackX64};
+    RuntimeFacts runtimeFacts = {};
+
+    // the package checker's rules (with the runtime's): errors stop the
+    // packing, warnings are shown
     CheckOptions checkOptions = {};
     checkOptions.packSource = 1;
+    if (!runtimeFolder.empty()) {
+        folderPackageFiles(runtimeFolder.c_str(), &runtimeFiles);
+        checkOptions.runtime = &runtimeSetting;
+        checkOptions.runtimeFacts = &runtimeFacts;
+    }
     PackageCheck check;
     checkPackage(folder.c_str(), &check, &checkOptions);
     bool checkFailed = check.errors > 0;
     if (check.errors > 0 || check.warnings > 0)
         writeCheckText(stderr, &check);
+    char archivePlace[5001], runtimeBelow[5001];
+    runtimeArchiveRule(keyValueOf(&check, "jvmSelfExtractor"), archivePlace, sizeof archivePlace);
+    runtimeHomeRule(keyValueOf(&check, "jvmHomeDir"), runtimeBelow, sizeof runtimeBelow);
     releasePackageCheck(&check);
     if (checkFailed)
         return fail("the package check found errors (above); nothing was built");
@@ -111,6 +155,30 @@ int main(int argc, char **argv)
         !findProgram(programs, "cleanup.exe", options.arch, &parts.cleanup, &error))
         return fail(error);
     parts.testClass = dist + "/java/TestJvm.class";
+
+    // the runtime archive, built once and then carried like the other programs
+    RuntimeBuild runtime;
+    struct RuntimeStaging {
+        std::string *folder;
+        ~RuntimeStaging()
+        {
+            if (!folder->empty())
+                removeTree(*folder);
+        }
+    } runtimeStaging = {&runtime.staging};
+    if (!runtimeFolder.empty()) {
+        RuntimeCompression compression = RuntimeStored;
+        const char *chosen = getenv("TAVRIX_RUNTIME_COMPRESSION"); // for measuring the choice only
+        if (chosen && *chosen && !runtimeCompressionOf(chosen, &compression))
+            return fail(std::string("TAVRIX_RUNTIME_COMPRESSION is stored, zlib or lzma, not ") + chosen);
+        if (!buildRuntimeArchive(runtimeFolder, runtimeBelow, options.arch, compression, &runtime, &error))
+            return fail(error);
+        parts.runtimeArchive = runtime.archive;
+        parts.runtimeArchivePlace = archivePlace;
+        printf("tavrix-pack: runtime %s: version %s, launchers for %s, %zu files, %llu bytes, as %s%s%s\n",
+               runtimeFolder.c_str(), runtimeFacts.version, runtimeFacts.machineName, runtime.files,
+               runtime.runtimeBytes, archivePlace, runtimeBelow[0] ? " writing into .\\" : "", runtimeBelow);
+    }
 
     PackPlan plan;
     if (!planPackage(content, parts, &plan, &error))
@@ -158,13 +226,31 @@ int main(int argc, char **argv)
             return fail("no staging folder under the temporary folder");
         }
     }
+    // the icon is staged beside the package's files
+    identityScriptLines(options.identity, nameOf(folder), iconBytes.empty() ? "" : filesFolder + "/icon",
+                        &identityLines, &error); // checked above
     std::string filesPath = options.nsiOnly ? staging : staging + "/files";
     bool staged = writeFileBytes(filesPath + "/manifest", plan.manifest);
+    if (staged && !iconBytes.empty())
+        staged = writeFileBytes(filesPath + "/icon", iconBytes);
+    // the added programs are signed before they are packed, under their own
+    // names (a signer may go by the name's ending) in a folder of their own
+    std::vector<SignTarget> toSign;
+    std::vector<std::string> signedTargets;
+    std::string signFolder = staging + "/programs";
+    if (staged && signing.way != SignNone)
+        staged = mkdir(signFolder.c_str(), 0700) == 0;
     for (size_t i = 0; staged && i < plan.entries.size(); i++) {
         const PackEntry &entry = plan.entries[i];
         std::string source = entry.added ? entry.source : folder + "/" + entry.source;
         std::string target = filesPath + "/" + stagedName(i + 1);
-        if (options.nsiOnly) {
+        bool program = entry.added && (entry.name == "installer.exe" || entry.name == "cleanup.exe" ||
+                                       (!parts.runtimeArchive.empty() && entry.source == parts.runtimeArchive));
+        if (program && signing.way != SignNone) {
+            signedTargets.push_back(target);
+            target = signFolder + "/" + entry.name;
+        }
+        if (options.nsiOnly || (program && signing.way != SignNone)) {
             std::string bytes;
             staged = readFileBytes(source, &bytes) && writeFileBytes(target, bytes);
         } else {
@@ -172,11 +258,26 @@ int main(int argc, char **argv)
         }
         if (!staged)
             error = source + " cannot be staged";
+        else if (program && signing.way != SignNone)
+            toSign.push_back({target, entry.name});
     }
     if (!staged) {
         if (!options.nsiOnly)
             removeTree(staging);
         return fail(error.empty() ? "the manifest cannot be written" : error);
+    }
+    if (signing.way != SignNone && signing.options.timestamp.empty())
+        fprintf(stderr, "tavrix-pack: note: no --timestamp: the signatures carry no time stamp, so Windows stops "
+                        "trusting them when the certificate expires\n");
+    bool signedAll = signFiles(signing, toSign, &error);
+    for (size_t i = 0; signedAll && i < toSign.size(); i++) {
+        signedAll = rename(toSign[i].path.c_str(), signedTargets[i].c_str()) == 0;
+        if (!signedAll)
+            error = "the signed " + toSign[i].label + " cannot be staged";
+    }
+    if (!signedAll) {
+        removeTree(staging);
+        return fail(error + "\nnothing was built");
     }
 
     std::string arch = options.arch == PackX64 ? "x64" : "x86";
@@ -186,7 +287,8 @@ int main(int argc, char **argv)
             setupName.resize(setupName.size() - 4);
         setupName += ".exe";
         plainOnly(&setupName);
-        if (!writeFileBytes(out, "\xEF\xBB\xBF" + setupScript(plan, options.arch, filesFolder, setupName)))
+        if (!writeFileBytes(out, "\xEF\xBB\xBF" + setupScript(plan, options.arch, filesFolder, setupName,
+                                                                   identityLines)))
             return fail(out + " cannot be written");
         printf("tavrix-pack: wrote %s and %s/ (%s, %zu files); makensis %s builds %s\n", out.c_str(),
                staging.c_str(), arch.c_str(), plan.entries.size() + 1, nameOf(out).c_str(), setupName.c_str());
@@ -194,7 +296,7 @@ int main(int argc, char **argv)
     }
 
     std::string script = staging + "/setup.nsi";
-    if (!writeFileBytes(script, "\xEF\xBB\xBF" + setupScript(plan, options.arch, filesFolder, "setup.exe"))) {
+    if (!writeFileBytes(script, "\xEF\xBB\xBF" + setupScript(plan, options.arch, filesFolder, "setup.exe", identityLines))) {
         removeTree(staging);
         return fail(script + " cannot be written");
     }
@@ -207,6 +309,11 @@ int main(int argc, char **argv)
         return fail("makensis failed");
     }
     std::string built = staging + "/setup.exe";
+    // the setup program last, once it holds everything
+    if (!signFile(signing, built, &error, nameOf(out))) {
+        removeTree(staging);
+        return fail(error + "\nnothing was built");
+    }
     std::string partial = out + ".part";
     std::string bytes;
     bool copied = readFileBytes(built, &bytes) && writeFileBytes(partial, bytes);
@@ -215,7 +322,10 @@ int main(int argc, char **argv)
         unlink(partial.c_str());
         return fail(out + " cannot be written");
     }
-    printf("tavrix-pack: wrote %s (%s, %zu files, %zu bytes)\n", out.c_str(), arch.c_str(), plan.entries.size() + 1,
-           bytes.size());
+    printf("tavrix-pack: wrote %s (%s, %zu files, %zu bytes%s)\n", out.c_str(), arch.c_str(), plan.entries.size() + 1,
+           bytes.size(),
+           signing.way == SignNone          ? ""
+           : parts.runtimeArchive.empty() ? ", signed with installer.exe and cleanup.exe"
+                                            : ", signed with installer.exe, cleanup.exe and the runtime archive");
     return 0;
 }

@@ -1,0 +1,382 @@
+// Machines without Java: a runtime folder packed with tavrix-pack --runtime
+// and installed by the setup program on a prefix where no JVM is registered.
+// The fake JVM as the runtime shows where the runtime went and that the test
+// run and the wizard ran on the installed copy; the machine's JDK through
+// the forwarding launchers runs the real test class and wizard there; an
+// archive that cannot write its files ends the install with the packaged-JVM
+// error. Every scenario starts the product from TAVRIX_PRODUCT_DIR.
+#include <algorithm>
+
+#include "E2eFixture.h"
+#include "LinuxCommand.h"
+
+namespace {
+
+std::string packProgram()
+{
+    std::string dist = unixPathOf(programFolder());
+    return dist.substr(0, dist.find_last_of('/')) + "/linux/tavrix-pack";
+}
+
+std::string archOf(const std::string &program)
+{
+    std::string bytes = readFileText(program);
+    if (bytes.size() < 0x40)
+        return "";
+    unsigned header = *(const unsigned *)&bytes[0x3c];
+    if (header + 6 > bytes.size())
+        return "";
+    unsigned short machine = *(const unsigned short *)&bytes[header + 4];
+    return machine == 0x14c ? "x86" : machine == 0x8664 ? "x64" : "";
+}
+
+std::vector<std::string> entriesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = data.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A windowless program run to its end in a folder with TEMP and TMP set;
+// its exit code, or 99 when it did not end in time.
+DWORD runQuietly(const std::string &program, const std::string &arguments, const std::string &folder,
+                 const std::string &temp, DWORD timeoutMs)
+{
+    std::string block = "TEMP=" + temp + '\0' + "TMP=" + temp + '\0';
+    char *current = GetEnvironmentStringsA();
+    for (const char *p = current; *p; p += strlen(p) + 1)
+        if (_strnicmp(p, "TEMP=", 5) != 0 && _strnicmp(p, "TMP=", 4) != 0)
+            block += std::string(p) + '\0';
+    FreeEnvironmentStringsA(current);
+    block += '\0';
+    std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(program.c_str(), line.data(), NULL, NULL, FALSE, 0, &block[0],
+                        folder.empty() ? NULL : folder.c_str(), &startup, &info)) {
+        ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
+        return 98;
+    }
+    CloseHandle(info.hThread);
+    DWORD code = 99;
+    if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &code);
+    else
+        TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
+std::string randomBytes(size_t count, unsigned seed)
+{
+    std::string bytes;
+    bytes.reserve(count);
+    for (size_t i = 0; i < count; i++) {
+        seed = seed * 1103515245 + 12345;
+        bytes += (char)(seed >> 16);
+    }
+    return bytes;
+}
+
+std::string registryString(const std::string &key, const std::string &value)
+{
+    HKEY handle;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | productRegistryView(), &handle) != ERROR_SUCCESS)
+        return "";
+    char data[2048] = "";
+    DWORD size = sizeof data - 1, type = 0;
+    LONG status = RegQueryValueExA(handle, value.c_str(), NULL, &type, (BYTE *)data, &size);
+    RegCloseKey(handle);
+    if (status != ERROR_SUCCESS || type != REG_SZ)
+        return "";
+    data[size] = '\0';
+    return data;
+}
+
+bool keyExists(const std::string &key)
+{
+    HKEY handle;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | productRegistryView(), &handle) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+// The launchers a registered JRE leaves in the Windows folder: removed after
+// the scenario unless they were there before.
+class WindowsFolderCopies {
+public:
+    WindowsFolderCopies()
+    {
+        char windows[MAX_PATH];
+        GetWindowsDirectoryA(windows, sizeof windows);
+        for (const char *name : {"java.exe", "javaw.exe"}) {
+            std::string path = std::string(windows) + "\\" + name;
+            if (!fileExists(path))
+                added.push_back(path);
+        }
+    }
+    ~WindowsFolderCopies()
+    {
+        for (const std::string &path : added)
+            DeleteFileA(path.c_str());
+    }
+
+private:
+    std::vector<std::string> added;
+};
+
+class E2eRuntimeTest : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        base = scratchFolder("runtime");
+        package = base + "\\demo";
+        runtime = base + "\\runtime";
+        downloads = base + "\\Downloads";
+        temp = base + "\\Temp";
+        for (const std::string &folder : {package, runtime, downloads, temp})
+            makeFolders(folder);
+        installer = productProgram("installer.exe");
+        arch = archOf(installer);
+        ASSERT_FALSE(arch.empty()) << installer;
+        ASSERT_FALSE(keyExists("SOFTWARE\\JavaSoft")) << "the scenario starts with no JVM registered";
+    }
+
+    // the fake JVM as a runtime folder: launchers, settings, release, a few MB of lib
+    void fakeRuntime(const std::string &version)
+    {
+        FakeJvm::createHome(runtime, {"java.exe", "javaw.exe"}, {{"version", version}, {"keepFiles", "native.properties"}});
+        writeFileText(runtime + "\\release", "IMPLEMENTOR=\"Tavrix tests\"\nJAVA_VERSION=\"" + version + "\"\n");
+        makeFolders(runtime + "\\lib\\security");
+        writeFileText(runtime + "\\lib\\modules", randomBytes(4 << 20, 7));
+        writeFileText(runtime + "\\lib\\security\\cacerts", "certificates");
+    }
+
+    // packs the package with the runtime into Downloads (the NSIS script
+    // and its files with --nsi-only)
+    int pack(std::string *output, bool nsiOnly = false)
+    {
+        std::vector<std::string> argv = {packProgram(), "--arch", arch, "--programs",
+                                         unixPathOf(installer.substr(0, installer.find_last_of('\\'))),
+                                         "--runtime", unixPathOf(runtime), "--out",
+                                         unixPathOf(nsiOnly ? downloads + "\\demo-setup.nsi" : setup())};
+        if (nsiOnly)
+            argv.push_back("--nsi-only");
+        argv.push_back(unixPathOf(package));
+        return runLinuxCommand(argv, output);
+    }
+    std::string setup() const { return downloads + "\\demo-setup.exe"; }
+
+    // waits until the clean-up has emptied the temporary folder
+    std::vector<std::string> leftInTemp()
+    {
+        std::vector<std::string> left;
+        for (int waited = 0; waited < 60000; waited += 250) {
+            left = entriesIn(temp);
+            if (left.empty())
+                break;
+            Sleep(250);
+        }
+        return left;
+    }
+
+    std::string base, package, runtime, downloads, temp, installer, arch;
+};
+
+// The archive on its own, run as the bootstrapper runs it: in the folder
+// that receives the runtime, with no arguments.
+TEST_F(E2eRuntimeTest, ArchiveWritesEveryFileOrTakesBackWhatItWrote)
+{
+    fakeRuntime("17.0.9");
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
+                                             "jvmSelfExtractor=runtime-setup.exe\r\njvmHomeDir=./jre\r\n");
+    std::string output;
+    ASSERT_EQ(0, pack(&output, true)) << output;
+    // the archive among the script's files
+    std::string script = readFileText(downloads + "\\demo-setup.nsi");
+    size_t at = script.find("File \"/oname=runtime-setup.exe\" \"demo-setup.files/");
+    ASSERT_NE(std::string::npos, at) << script;
+    size_t from = script.find("demo-setup.files/", at) + strlen("demo-setup.files/");
+    std::string archive = downloads + "\\demo-setup.files\\" + script.substr(from, script.find('"', from) - from);
+
+    struct Case {
+        const char *name;
+        const char *blocker; // a folder where the runtime has a file, "" for none
+        DWORD exitCode;
+    } cases[] = {{"every file written", "", 0}, {"a file that cannot be written", "jre\\lib\\modules", 2}};
+    for (const Case &c : cases) {
+        std::string target = base + "\\target";
+        removeTree(target);
+        makeFolders(target);
+        if (*c.blocker) {
+            makeFolders(target + "\\" + c.blocker);
+            writeFileText(target + "\\" + c.blocker + "\\kept.txt", "the user's");
+        }
+        EXPECT_EQ(c.exitCode, runQuietly(archive, "", target, temp, 120000)) << c.name;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(std::vector<std::string>{"jre"}, entriesIn(target));
+            for (const char *file : {"bin\\java.exe", "bin\\javaw.exe", "lib\\modules", "lib\\security\\cacerts",
+                                     "release", "fakejava.ini"})
+                EXPECT_EQ(readFileText(runtime + "\\" + file), readFileText(target + "\\jre\\" + file)) << file;
+        } else {
+            // what it wrote before the failure is gone; the folder it could not replace stays
+            EXPECT_FALSE(fileExists(target + "\\jre\\bin\\java.exe")) << c.name;
+            EXPECT_FALSE(isFolder(target + "\\jre\\bin")) << c.name;
+            EXPECT_EQ(std::vector<std::string>{"modules"}, entriesIn(target + "\\jre\\lib"));
+            EXPECT_EQ("the user's", readFileText(target + "\\" + c.blocker + "\\kept.txt"));
+        }
+        EXPECT_EQ(std::vector<std::string>{}, entriesIn(temp)) << c.name;
+    }
+}
+
+// The fake JVM as the runtime, installed where the folder choice puts it by
+// default: under the programs folder, registered.
+TEST_F(E2eRuntimeTest, RuntimeInstalledOnAMachineWithoutJava)
+{
+    WindowsFolderCopies copies;
+    fakeRuntime("17.0.9");
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
+                                             "jvmSelfExtractor=runtime-setup.exe\r\n"
+                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::string output;
+    ASSERT_EQ(0, pack(&output)) << output;
+    std::string installed;
+    struct Removal {
+        std::string *folder;
+        ~Removal()
+        {
+            // <programs>\JavaSoft\JRE17.0\17.0.9: the JRE17.0 folder goes, JavaSoft when empty
+            if (folder->size() > 20) {
+                std::string parent = folder->substr(0, folder->find_last_of('\\'));
+                removeTree(parent);
+                RemoveDirectoryA(parent.substr(0, parent.find_last_of('\\')).c_str());
+            }
+        }
+    } removal = {&installed};
+
+    DWORD code = runQuietly(setup(), "-q details", downloads, temp, 240000);
+    installed = registryString("SOFTWARE\\JavaSoft\\Java Runtime Environment\\17.0", "JavaHome");
+    EXPECT_EQ(0u, code);
+
+    // where the folder choice put it, registered with its version
+    std::string lower = installed;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    ASSERT_GT(lower.size(), strlen("\\javasoft\\jre17.0\\17.0.9")) << installed;
+    EXPECT_EQ("\\javasoft\\jre17.0\\17.0.9", lower.substr(lower.size() - strlen("\\javasoft\\jre17.0\\17.0.9")));
+    EXPECT_EQ("17.0", registryString("SOFTWARE\\JavaSoft\\Java Runtime Environment", "CurrentVersion"));
+    EXPECT_EQ(readFileText(runtime + "\\lib\\modules"), readFileText(installed + "\\lib\\modules"));
+    EXPECT_EQ(readFileText(runtime + "\\release"), readFileText(installed + "\\release"));
+
+    // the test run and the wizard ran on the installed copy, never on the author's folder
+    std::vector<FakeJvmRun> runs = FakeJvm::runs(installed);
+    ASSERT_EQ(2u, runs.size()) << readFileText(installed + "\\fakejava-runs.txt");
+    EXPECT_EQ("test", runs[0].mode);
+    EXPECT_EQ("wizard", runs[1].mode);
+    for (const FakeJvmRun &run : runs)
+        EXPECT_EQ(0, _strnicmp(run.program.c_str(), (installed + "\\bin\\").c_str(), installed.size() + 5))
+            << run.program;
+    EXPECT_TRUE(FakeJvm::runs(runtime).empty());
+    // the record the wizard read
+    std::string record = readFileText(installed + "\\fakejava-kept-native.properties");
+    EXPECT_NE(std::string::npos, record.find("nativeJvmInstalled=true\r\n")) << record;
+    std::string home = "nativejvmhomedir=" + lower + "\r\n"; // the registry holds the home in lower case
+    std::replace(home.begin(), home.end(), '\\', '/');
+    std::transform(record.begin(), record.end(), record.begin(), ::tolower);
+    EXPECT_NE(std::string::npos, record.find(home)) << record;
+    // the unpack folder, the archive with it, is gone
+    EXPECT_EQ(std::vector<std::string>{}, leftInTemp());
+}
+
+// The machine's JDK through the forwarding launchers as the runtime, into a
+// folder the package names and below it ./jre: the shipped test class and
+// the real console wizard run on the installed copy.
+TEST_F(E2eRuntimeTest, RealJdkAsTheRuntime)
+{
+    WindowsFolderCopies copies;
+    std::string release;
+    ASSERT_EQ(0, runLinuxCommand({"/bin/sh", "-c",
+                                  "cat \"$(dirname \"$(dirname \"$(readlink -f \"${TAVRIX_LINUX_JAVA:-/usr/bin/java}\")\")\")/release\""},
+                                 &release))
+        << release;
+    std::string version;
+    for (const std::string &line : splitLines(release))
+        if (line.compare(0, 14, "JAVA_VERSION=\"") == 0)
+            version = line.substr(14, line.find('"', 14) - 14);
+    ASSERT_FALSE(version.empty()) << release;
+    makeFolders(runtime + "\\bin");
+    std::string forwarder = programFolder() + "\\javafwd.exe";
+    ASSERT_TRUE(CopyFileA(forwarder.c_str(), (runtime + "\\bin\\java.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(forwarder.c_str(), (runtime + "\\bin\\javaw.exe").c_str(), FALSE));
+    const char *linuxJava = getenv("TAVRIX_LINUX_JAVA");
+    writeFileText(runtime + "\\javafwd.ini",
+                  std::string("javaCommand=") + (linuxJava && *linuxJava ? linuxJava : "/usr/bin/java") + "\n");
+    writeFileText(runtime + "\\release", release);
+
+    std::string target = base + "\\Programs\\Demo Java";
+    ASSERT_TRUE(CopyFileA((javaBuildFolder() + "\\install.jar").c_str(), (package + "\\install.jar").c_str(), FALSE));
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=" + version + "\r\n"
+                                             "jvmSelfExtractor=runtime-setup.exe\r\njvmHomeDir=./jre\r\n"
+                                             "predefinedJvmInstallDir=" + target + "\r\n"
+                                             "jvmClasspathSwitch=-cp\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::string output;
+    ASSERT_EQ(0, pack(&output)) << output;
+    EXPECT_NE(std::string::npos, output.find("version " + version)) << output;
+
+    EXPECT_EQ(0u, runQuietly(setup(), "-q details", downloads, temp, 300000));
+    std::string home = target + "\\jre";
+    std::string runs = readFileText(home + "\\javafwd-runs.txt");
+    EXPECT_NE(std::string::npos, runs.find("arg=TestJvm")) << runs;
+    EXPECT_NE(std::string::npos, runs.find("arg=tavrix.demo.Wizard")) << runs;
+    EXPECT_FALSE(fileExists(runtime + "\\javafwd-runs.txt")) << "the author's folder ran nothing";
+    std::string report = readFileText(downloads + "\\wizard.log");
+    EXPECT_NE(std::string::npos, report.find("start proved: true")) << report;
+    EXPECT_NE(std::string::npos, report.find("nativeJvmInstalled=true")) << report;
+    EXPECT_EQ(std::vector<std::string>{}, leftInTemp());
+}
+
+// An archive that cannot write its files (a folder stands where the runtime
+// has a file): the packaged-JVM error, exit code 4, nothing registered, and
+// nothing of the runtime left in the folder.
+TEST_F(E2eRuntimeTest, ArchiveThatCannotWriteEndsWithThePackagedJvmError)
+{
+    WindowsFolderCopies copies;
+    fakeRuntime("17.0.9");
+    std::string target = base + "\\jvm";
+    makeFolders(target + "\\lib\\modules");
+    writeFileText(target + "\\lib\\modules\\kept.txt", "the user's");
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
+                                             "jvmSelfExtractor=runtime-setup.exe\r\n"
+                                             "predefinedJvmInstallDir=" + target + "\r\n"
+                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::string output;
+    ASSERT_EQ(0, pack(&output)) << output;
+
+    EXPECT_EQ(4u, runQuietly(setup(), "-q details", downloads, temp, 240000));
+    EXPECT_FALSE(keyExists("SOFTWARE\\JavaSoft\\Java Runtime Environment"));
+    EXPECT_FALSE(fileExists(target + "\\bin\\java.exe"));
+    EXPECT_EQ(std::vector<std::string>{"lib"}, entriesIn(target));
+    EXPECT_TRUE(FakeJvm::runs(target).empty());
+    std::string errors = readFileText(downloads + "\\errors.log");
+    EXPECT_NE(std::string::npos, errors.find("Unable to install JRE 17.0.9")) << errors;
+    EXPECT_EQ(std::vector<std::string>{}, leftInTemp());
+}
+
+} // namespace
