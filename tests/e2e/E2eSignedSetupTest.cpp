@@ -242,7 +242,9 @@ TEST_F(E2eSignedSetupTest, NameVersionPublisherIconAndSignaturesAsWindowsReadsTh
     const std::string name = "M\xC3\xBF \"App\" $1 ${NSISDIR} 'q'"; // Mÿ
     std::string setup = downloads + "\\demo-setup.exe";
     std::string output;
-    ASSERT_EQ(0, pack({"--arch", "x64", "--programs", unixPathOf(programs), "--out", unixPathOf(setup),
+    // packed for the probe's own machine (32-bit in the x86 lane's 32-bit test build)
+    std::string arch = machineOf(programs + "\\installer.exe");
+    ASSERT_EQ(0, pack({"--arch", arch, "--programs", unixPathOf(programs), "--out", unixPathOf(setup),
                        "--sign-pkcs12", unixKit("signer.p12"), "--sign-password-file", unixKit("password.txt"),
                        "--name", name, "--version", "2.5.1", "--publisher", "Acme Ltd", "--copyright",
                        "\xC2\xA9 2026 Acme Ltd", "--icon", unixPathOf(base + "\\app.ico")},
