@@ -28,6 +28,16 @@ std::string sourceFolder()
     return dist.substr(0, dist.find_last_of('/'));
 }
 
+// EnumResourceNamesW's callback: adds each name ("#<number>" for a number) to
+// the std::vector<std::wstring> in param. A named CALLBACK function, not a
+// lambda: in the 32-bit build a lambda converts only to a cdecl pointer.
+BOOL CALLBACK collectResourceName(HMODULE, LPCWSTR, LPWSTR id, LONG_PTR param)
+{
+    ((std::vector<std::wstring> *)param)
+        ->push_back(IS_INTRESOURCE(id) ? L"#" + std::to_wstring((ULONG_PTR)id) : std::wstring(id));
+    return TRUE;
+}
+
 std::string machineOf(const std::string &program)
 {
     std::string bytes = readFileText(program);
@@ -280,14 +290,7 @@ TEST_F(E2eSignedSetupTest, NameVersionPublisherIconAndSignaturesAsWindowsReadsTh
     HMODULE module = LoadLibraryExW(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(module != NULL);
     std::vector<std::wstring> groups;
-    EnumResourceNamesW(
-        module, (LPCWSTR)RT_GROUP_ICON,
-        [](HMODULE, LPCWSTR, LPWSTR id, LONG_PTR param) -> BOOL {
-            ((std::vector<std::wstring> *)param)
-                ->push_back(IS_INTRESOURCE(id) ? L"#" + std::to_wstring((ULONG_PTR)id) : std::wstring(id));
-            return TRUE;
-        },
-        (LONG_PTR)&groups);
+    EnumResourceNamesW(module, (LPCWSTR)RT_GROUP_ICON, collectResourceName, (LONG_PTR)&groups);
     ASSERT_EQ(1u, groups.size());
     HRSRC groupResource = FindResourceW(module, groups[0][0] == L'#' ? MAKEINTRESOURCEW(_wtoi(groups[0].c_str() + 1))
                                                                      : groups[0].c_str(),
