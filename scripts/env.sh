@@ -11,7 +11,7 @@ export WINESERVER="${TAVRIX_WINESERVER:-/usr/lib/wine/wineserver}"
 
 tavrix_need_packages() {
   # Debian packages the build, the tests and the demo need; installed when missing.
-  local wanted=(cmake ninja-build g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix
+  local wanted=(cmake ninja-build g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
                 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 xvfb x11-apps
                 imagemagick googletest openjdk-17-jdk-headless jasmin-sable clang libclang-rt-14-dev nsis
                 osslsigncode openssl softhsm2 libengine-pkcs11-openssl "$@")

@@ -121,11 +121,13 @@ TEST_F(QivcheckExeTest, MachineListsTheRegistryEntries)
     const std::string javaSoft = "SOFTWARE\\JavaSoft";
     const std::string product = javaSoft + "\\Java Runtime Environment";
     const std::string version = "1.4.7-qivcheck";
+    // where the program under test reads (the 32-bit view for the shipped 32-bit build)
+    const REGSAM view = productRegistryView();
     HKEY probe;
-    bool hadJavaSoft = RegOpenKeyExA(HKEY_LOCAL_MACHINE, javaSoft.c_str(), 0, KEY_READ, &probe) == ERROR_SUCCESS;
+    bool hadJavaSoft = RegOpenKeyExA(HKEY_LOCAL_MACHINE, javaSoft.c_str(), 0, KEY_READ | view, &probe) == ERROR_SUCCESS;
     if (hadJavaSoft)
         RegCloseKey(probe);
-    bool hadProduct = RegOpenKeyExA(HKEY_LOCAL_MACHINE, product.c_str(), 0, KEY_READ, &probe) == ERROR_SUCCESS;
+    bool hadProduct = RegOpenKeyExA(HKEY_LOCAL_MACHINE, product.c_str(), 0, KEY_READ | view, &probe) == ERROR_SUCCESS;
     if (hadProduct)
         RegCloseKey(probe);
     std::string home = temp.file("jre");
@@ -133,7 +135,7 @@ TEST_F(QivcheckExeTest, MachineListsTheRegistryEntries)
     writeFileText(home + "\\bin\\javaw.exe", "not run");
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, (product + "\\" + version).c_str(), 0, NULL, 0,
-                                             KEY_WRITE, NULL, &key, NULL));
+                                             KEY_WRITE | view, NULL, &key, NULL));
     RegSetValueExA(key, "JavaHome", 0, REG_SZ, (const BYTE *)home.c_str(), (DWORD)home.size() + 1);
     RegCloseKey(key);
 
@@ -142,11 +144,11 @@ TEST_F(QivcheckExeTest, MachineListsTheRegistryEntries)
     ProgramRun run = runQivcheck("--machine " + package);
     writeFileText(package + "\\qiv.control", "jvmRequiredVersion=1.5\r\njvmCommandName=javaw.exe\r\n");
     ProgramRun rejected = runQivcheck("--json --machine " + package);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (product + "\\" + version).c_str());
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, (product + "\\" + version).c_str(), view, 0);
     if (!hadProduct)
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, product.c_str());
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, product.c_str(), view, 0);
     if (!hadJavaSoft)
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, javaSoft.c_str());
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, javaSoft.c_str(), view, 0);
 
     EXPECT_EQ(0u, run.exitCode) << run.output;
     size_t line = run.output.find(version);

@@ -1,5 +1,6 @@
-// The status dialog as the user sees it; the pictures go to
-// dist\x64\screenshots for a person to look at (centred text, readable, with
+// The status dialog as the user sees it; the pictures go to the screenshots
+// folder beside the test program (dist\x64, or dist\x86test in the emulated
+// x86 lane) for a person to look at (centred text, readable, with
 // its icon). scripts/test has Wine draw window captions itself (no window
 // manager runs on Xvfb).
 //
@@ -64,7 +65,7 @@ void pumpFor(DWORD milliseconds)
 TEST(E2eScreenshotInProcess, StatusDialogInFrench)
 {
     HMODULE resources =
-        LoadLibraryExA((programFolder() + "\\installer.exe").c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+        LoadLibraryExA(productProgram("installer.exe").c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, resources);
     RegistrySandbox registry("E2eScreenshotInProcess.French");
     RegistrySandbox::setString(HKEY_CURRENT_USER, "Control Panel\\International", "LocaleName", "French");

@@ -231,7 +231,7 @@ TEST_F(E2eSetupTest, UnpacksIntoANewTemporaryFolderAndHandsOnTheArguments)
     writeFileText(package + "\\read me.txt", "readme");
     writeFileText(package + "\\errors.log", "");
     std::string output;
-    std::string setup = pack(programs, "x64", &output);
+    std::string setup = pack(programs, archOf(programs + "\\installer.exe"), &output);
     ASSERT_TRUE(fileExists(setup)) << output;
 
     struct Case {
@@ -293,7 +293,7 @@ TEST_F(E2eSetupTest, AsksForAdministratorRightsAsInstallerExeDoes)
     writeFileText(package + "\\qiv.control", "");
     writeFileText(package + "\\install.jar", "jar");
     std::string output;
-    std::string setup = pack(programs, "x64", &output);
+    std::string setup = pack(programs, archOf(programs + "\\installer.exe"), &output);
     HMODULE module = LoadLibraryExA(setup.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(module != NULL);
     HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)); // RT_MANIFEST
@@ -318,7 +318,7 @@ TEST_F(E2eSetupTest, UnpackFailureLeavesNothingBehind)
     }
     writeFileText(package + "\\big.bin", random);
     std::string output;
-    std::string setup = pack(programs, "x64", &output);
+    std::string setup = pack(programs, archOf(programs + "\\installer.exe"), &output);
     std::string small = base + "\\small";
     makeFolders(small);
     if (runLinuxCommand({"mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", unixPathOf(small)}, &output) != 0) {

@@ -28,6 +28,16 @@ std::string sourceFolder()
     return dist.substr(0, dist.find_last_of('/'));
 }
 
+// EnumResourceNamesW's callback: adds each name ("#<number>" for a number) to
+// the std::vector<std::wstring> in param. A named CALLBACK function, not a
+// lambda: in the 32-bit build a lambda converts only to a cdecl pointer.
+BOOL CALLBACK collectResourceName(HMODULE, LPCWSTR, LPWSTR id, LONG_PTR param)
+{
+    ((std::vector<std::wstring> *)param)
+        ->push_back(IS_INTRESOURCE(id) ? L"#" + std::to_wstring((ULONG_PTR)id) : std::wstring(id));
+    return TRUE;
+}
+
 std::string machineOf(const std::string &program)
 {
     std::string bytes = readFileText(program);
@@ -242,7 +252,9 @@ TEST_F(E2eSignedSetupTest, NameVersionPublisherIconAndSignaturesAsWindowsReadsTh
     const std::string name = "M\xC3\xBF \"App\" $1 ${NSISDIR} 'q'"; // Mÿ
     std::string setup = downloads + "\\demo-setup.exe";
     std::string output;
-    ASSERT_EQ(0, pack({"--arch", "x64", "--programs", unixPathOf(programs), "--out", unixPathOf(setup),
+    // packed for the probe's own machine (32-bit in the x86 lane's 32-bit test build)
+    std::string arch = machineOf(programs + "\\installer.exe");
+    ASSERT_EQ(0, pack({"--arch", arch, "--programs", unixPathOf(programs), "--out", unixPathOf(setup),
                        "--sign-pkcs12", unixKit("signer.p12"), "--sign-password-file", unixKit("password.txt"),
                        "--name", name, "--version", "2.5.1", "--publisher", "Acme Ltd", "--copyright",
                        "\xC2\xA9 2026 Acme Ltd", "--icon", unixPathOf(base + "\\app.ico")},
@@ -278,14 +290,7 @@ TEST_F(E2eSignedSetupTest, NameVersionPublisherIconAndSignaturesAsWindowsReadsTh
     HMODULE module = LoadLibraryExW(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(module != NULL);
     std::vector<std::wstring> groups;
-    EnumResourceNamesW(
-        module, (LPCWSTR)RT_GROUP_ICON,
-        [](HMODULE, LPCWSTR, LPWSTR id, LONG_PTR param) -> BOOL {
-            ((std::vector<std::wstring> *)param)
-                ->push_back(IS_INTRESOURCE(id) ? L"#" + std::to_wstring((ULONG_PTR)id) : std::wstring(id));
-            return TRUE;
-        },
-        (LONG_PTR)&groups);
+    EnumResourceNamesW(module, (LPCWSTR)RT_GROUP_ICON, collectResourceName, (LONG_PTR)&groups);
     ASSERT_EQ(1u, groups.size());
     HRSRC groupResource = FindResourceW(module, groups[0][0] == L'#' ? MAKEINTRESOURCEW(_wtoi(groups[0].c_str() + 1))
                                                                      : groups[0].c_str(),

@@ -234,14 +234,22 @@ static bool productIs32Bit()
     return bits && strcmp(bits, "32") == 0;
 }
 
+// A 32-bit test program (the lane's own 32-bit test build) already reads and
+// writes the 32-bit view, and so does the reg.exe it starts: only a 64-bit
+// test program has to ask for the other view.
+static bool productInOtherView()
+{
+    return productIs32Bit() && sizeof(void *) == 8;
+}
+
 REGSAM productRegistryView()
 {
-    return productIs32Bit() ? KEY_WOW64_32KEY : 0;
+    return productInOtherView() ? KEY_WOW64_32KEY : 0;
 }
 
 std::string productRegSwitch()
 {
-    return productIs32Bit() ? "/reg:32" : "";
+    return productInOtherView() ? "/reg:32" : "";
 }
 
 std::vector<std::string> splitLines(const std::string &text)

@@ -74,10 +74,12 @@ std::string productProgram(const std::string &name);
 // The registry view the program under test reads and writes: KEY_WOW64_32KEY
 // when it is a 32-bit build (the x86 lane sets TAVRIX_PRODUCT_BITS=32), so
 // that a 64-bit test writes "SOFTWARE\JavaSoft" where a 32-bit program looks
-// ("SOFTWARE\WOW6432Node\JavaSoft"); 0 for the 64-bit test build. OR it into
-// the access mask of every real-registry key a test shares with the product.
+// ("SOFTWARE\WOW6432Node\JavaSoft"); 0 for the 64-bit test build and for a
+// 32-bit test program, which sits in that view already (the lane's 32-bit
+// test build in a 32-bit prefix). OR it into the access mask of every
+// real-registry key a test shares with the product.
 REGSAM productRegistryView();
-// the same choice for reg.exe: "/reg:32", or "" for the 64-bit build
+// the same choice for reg.exe: "/reg:32", or "" when the views agree
 std::string productRegSwitch();
 std::vector<std::string> splitLines(const std::string &text);
 // number of lines of a log or trace file that contain the text
