@@ -22,27 +22,13 @@
 
 #include "pack/SignOptions.h"
 
+#include "PackTestFiles.h"
+
 namespace {
 
-std::string readAll(const std::string &path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeAll(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << bytes;
-}
-
-bool exists(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
+using packtest::exists;
+using packtest::readAll;
+using packtest::writeAll;
 
 std::vector<std::string> namesIn(const std::string &folder)
 {
@@ -62,11 +48,9 @@ int shell(const std::string &line, std::string *output = nullptr)
     char log[] = "/tmp/tavrix-signlog-XXXXXX";
     int fd = mkstemp(log);
     close(fd);
-    int status = system(("(" + line + ") >'" + std::string(log) + "' 2>&1").c_str());
-    if (output)
-        *output = readAll(log);
+    int code = packtest::runLogged("(" + line + ")", log, output);
     unlink(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return code;
 }
 
 // The machine of a Windows program, 0 for anything else.

@@ -15,41 +15,14 @@
 #include "pack/ControlFileCheck.h"
 #include "pack/PackOptions.h"
 
+#include "PackTestFiles.h"
+
 namespace {
 
-std::string readAll(const std::string &path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeAll(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << bytes;
-}
-
-bool exists(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-// A file that reads as a Windows program of that machine (all tavrix-pack
-// and makensis look at).
-std::string fakeProgram(unsigned machine)
-{
-    std::string bytes(0x200, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    bytes[0x3c] = (char)0x80;
-    bytes.replace(0x80, 4, std::string("PE\0\0", 4));
-    bytes[0x84] = (char)(machine & 0xff);
-    bytes[0x85] = (char)(machine >> 8);
-    return bytes;
-}
+using packtest::exists;
+using packtest::fakeProgram;
+using packtest::readAll;
+using packtest::writeAll;
 
 class PackToolTest : public ::testing::Test {
 protected:
@@ -76,10 +49,7 @@ protected:
     // runs tavrix-pack; output: what it wrote on both streams
     int pack(const std::string &arguments, std::string *output)
     {
-        std::string log = base + "/pack.log";
-        int status = system((std::string(TAVRIX_PACK_PROGRAM) + " " + arguments + " >'" + log + "' 2>&1").c_str());
-        *output = readAll(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return packtest::runLogged(std::string(TAVRIX_PACK_PROGRAM) + " " + arguments, base + "/pack.log", output);
     }
     std::string programs(const char *arch) { return " --programs '" + base + "/" + arch + "'"; }
 

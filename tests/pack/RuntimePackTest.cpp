@@ -22,27 +22,14 @@
 #include "pack/PackPlan.h"
 #include "pack/RuntimeArchive.h"
 
+#include "PackTestFiles.h"
+
 namespace {
 
-std::string readAll(const std::string &path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeAll(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << bytes;
-}
-
-bool exists(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
+using packtest::exists;
+using packtest::fakeProgram;
+using packtest::readAll;
+using packtest::writeAll;
 
 std::vector<std::string> linesWith(const std::string &script, const std::string &start)
 {
@@ -215,19 +202,6 @@ TEST(RuntimeOptions, RuntimeFolderOnTheCommandLine)
     }
 }
 
-// A file that reads as a Windows program of that machine.
-std::string fakeProgram(unsigned machine)
-{
-    std::string bytes(0x200, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    bytes[0x3c] = (char)0x80;
-    bytes.replace(0x80, 4, std::string("PE\0\0", 4));
-    bytes[0x84] = (char)(machine & 0xff);
-    bytes[0x85] = (char)(machine >> 8);
-    return bytes;
-}
-
 // A package folder, a runtime folder and the programs of both machines.
 class RuntimeToolTest : public ::testing::Test {
 protected:
@@ -256,10 +230,7 @@ protected:
 
     int run(const std::string &commandLine, std::string *output)
     {
-        std::string log = base + "/run.log";
-        int status = system(("TMPDIR='" + base + "/tmp' " + commandLine + " >'" + log + "' 2>&1").c_str());
-        *output = readAll(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return packtest::runLogged("TMPDIR='" + base + "/tmp' " + commandLine, base + "/run.log", output);
     }
     int pack(const std::string &arch, std::string *output)
     {
