@@ -9,26 +9,9 @@
 
 #include "E2eFixture.h"
 #include "LinuxCommand.h"
+#include "SetupRuns.h"
 
 namespace {
-
-std::string packProgram()
-{
-    std::string dist = unixPathOf(programFolder());
-    return dist.substr(0, dist.find_last_of('/')) + "/linux/tavrix-pack";
-}
-
-std::string archOf(const std::string &program)
-{
-    std::string bytes = readFileText(program);
-    if (bytes.size() < 0x40)
-        return "";
-    unsigned header = *(const unsigned *)&bytes[0x3c];
-    if (header + 6 > bytes.size())
-        return "";
-    unsigned short machine = *(const unsigned short *)&bytes[header + 4];
-    return machine == 0x14c ? "x86" : machine == 0x8664 ? "x64" : "";
-}
 
 std::vector<std::string> entriesIn(const std::string &folder)
 {
@@ -52,32 +35,12 @@ std::vector<std::string> entriesIn(const std::string &folder)
 DWORD runQuietly(const std::string &program, const std::string &arguments, const std::string &folder,
                  const std::string &temp, DWORD timeoutMs)
 {
-    std::string block = "TEMP=" + temp + '\0' + "TMP=" + temp + '\0';
-    char *current = GetEnvironmentStringsA();
-    for (const char *p = current; *p; p += strlen(p) + 1)
-        if (_strnicmp(p, "TEMP=", 5) != 0 && _strnicmp(p, "TMP=", 4) != 0)
-            block += std::string(p) + '\0';
-    FreeEnvironmentStringsA(current);
-    block += '\0';
-    std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(program.c_str(), line.data(), NULL, NULL, FALSE, 0, &block[0],
-                        folder.empty() ? NULL : folder.c_str(), &startup, &info)) {
-        ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
+    QuietRun run = runToEnd(program, arguments, {{"TEMP", temp}, {"TMP", temp}}, folder, timeoutMs);
+    if (!run.started) {
+        ADD_FAILURE() << "cannot start " << program << ": error " << run.startError;
         return 98;
     }
-    CloseHandle(info.hThread);
-    DWORD code = 99;
-    if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0)
-        GetExitCodeProcess(info.hProcess, &code);
-    else
-        TerminateProcess(info.hProcess, 99);
-    CloseHandle(info.hProcess);
-    return code;
+    return run.ended ? run.exitCode : 99;
 }
 
 std::string randomBytes(size_t count, unsigned seed)
@@ -152,7 +115,7 @@ protected:
         for (const std::string &folder : {package, runtime, downloads, temp})
             makeFolders(folder);
         installer = productProgram("installer.exe");
-        arch = archOf(installer);
+        arch = machineOf(installer);
         ASSERT_FALSE(arch.empty()) << installer;
         ASSERT_FALSE(keyExists("SOFTWARE\\JavaSoft")) << "the scenario starts with no JVM registered";
     }

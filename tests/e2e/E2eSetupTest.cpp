@@ -12,28 +12,9 @@
 #include "E2eFixture.h"
 #include "FolderSecurity.h"
 #include "LinuxCommand.h"
+#include "SetupRuns.h"
 
 namespace {
-
-// Where tavrix-pack is built: dist/linux beside the folder of the tests.
-std::string packProgram()
-{
-    std::string dist = unixPathOf(programFolder());
-    return dist.substr(0, dist.find_last_of('/')) + "/linux/tavrix-pack";
-}
-
-// "x86" or "x64": the machine of the installer.exe under test
-std::string archOf(const std::string &program)
-{
-    std::string bytes = readFileText(program);
-    if (bytes.size() < 0x40)
-        return "";
-    unsigned header = *(const unsigned *)&bytes[0x3c];
-    if (header + 6 > bytes.size())
-        return "";
-    unsigned short machine = *(const unsigned short *)&bytes[header + 4];
-    return machine == 0x14c ? "x86" : machine == 0x8664 ? "x64" : "";
-}
 
 std::vector<std::string> foldersIn(const std::string &folder)
 {
@@ -231,7 +212,7 @@ TEST_F(E2eSetupTest, UnpacksIntoANewTemporaryFolderAndHandsOnTheArguments)
     writeFileText(package + "\\read me.txt", "readme");
     writeFileText(package + "\\errors.log", "");
     std::string output;
-    std::string setup = pack(programs, archOf(programs + "\\installer.exe"), &output);
+    std::string setup = pack(programs, machineOf(programs + "\\installer.exe"), &output);
     ASSERT_TRUE(fileExists(setup)) << output;
 
     struct Case {
@@ -293,7 +274,7 @@ TEST_F(E2eSetupTest, AsksForAdministratorRightsAsInstallerExeDoes)
     writeFileText(package + "\\qiv.control", "");
     writeFileText(package + "\\install.jar", "jar");
     std::string output;
-    std::string setup = pack(programs, archOf(programs + "\\installer.exe"), &output);
+    std::string setup = pack(programs, machineOf(programs + "\\installer.exe"), &output);
     HMODULE module = LoadLibraryExA(setup.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(module != NULL);
     HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)); // RT_MANIFEST
@@ -318,7 +299,7 @@ TEST_F(E2eSetupTest, UnpackFailureLeavesNothingBehind)
     }
     writeFileText(package + "\\big.bin", random);
     std::string output;
-    std::string setup = pack(programs, archOf(programs + "\\installer.exe"), &output);
+    std::string setup = pack(programs, machineOf(programs + "\\installer.exe"), &output);
     std::string small = base + "\\small";
     makeFolders(small);
     if (runLinuxCommand({"mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", unixPathOf(small)}, &output) != 0) {
@@ -363,7 +344,7 @@ TEST_F(E2eSetupTest, RealInstallThroughTheSetupProgram)
 {
     std::string jdk = registerForwardingJdk("17");
     std::string installer = productProgram("installer.exe");
-    std::string arch = archOf(installer);
+    std::string arch = machineOf(installer);
     ASSERT_FALSE(arch.empty()) << installer;
     ASSERT_TRUE(CopyFileA((javaBuildFolder() + "\\install.jar").c_str(), (package + "\\install.jar").c_str(), FALSE));
     writeFileText(package + "\\readme.txt", "Tavrix demo application\r\n");
@@ -407,7 +388,7 @@ TEST_F(E2eSetupTest, RealInstallThroughTheSetupProgram)
 TEST_F(E2eSetupTest, FailingInstallEndsWithTheInstallersCode)
 {
     std::string installer = productProgram("installer.exe");
-    std::string arch = archOf(installer);
+    std::string arch = machineOf(installer);
     ASSERT_FALSE(arch.empty()) << installer;
     writeFileText(package + "\\install.jar", "jar");
     writeFileText(package + "\\qiv.control", "jvmMinVersion=1.8\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
@@ -469,7 +450,7 @@ bool makeJunction(const std::string &link, const std::string &target, std::strin
 // installer.exe under test, so that the x86 lane runs the 32-bit stub.
 std::string setupArch()
 {
-    std::string arch = archOf(productProgram("installer.exe"));
+    std::string arch = machineOf(productProgram("installer.exe"));
     return arch.empty() ? "x64" : arch;
 }
 

@@ -13,6 +13,7 @@
 
 #include "E2eFixture.h"
 #include "LinuxCommand.h"
+#include "SetupRuns.h"
 
 namespace {
 
@@ -36,18 +37,6 @@ BOOL CALLBACK collectResourceName(HMODULE, LPCWSTR, LPWSTR id, LONG_PTR param)
     ((std::vector<std::wstring> *)param)
         ->push_back(IS_INTRESOURCE(id) ? L"#" + std::to_wstring((ULONG_PTR)id) : std::wstring(id));
     return TRUE;
-}
-
-std::string machineOf(const std::string &program)
-{
-    std::string bytes = readFileText(program);
-    if (bytes.size() < 0x40)
-        return "";
-    unsigned header = *(const unsigned *)&bytes[0x3c];
-    if (header + 6 > bytes.size())
-        return "";
-    unsigned short machine = *(const unsigned short *)&bytes[header + 4];
-    return machine == 0x14c ? "x86" : machine == 0x8664 ? "x64" : "";
 }
 
 std::wstring wide(const std::string &utf8)
@@ -164,39 +153,8 @@ private:
 long runQuietly(const std::string &setup, const std::string &arguments,
                 const std::vector<std::pair<std::string, std::string>> &environment, DWORD timeoutMs)
 {
-    std::string block;
-    for (const auto &entry : environment)
-        block += entry.first + "=" + entry.second + '\0';
-    char *current = GetEnvironmentStringsA();
-    for (const char *p = current; *p; p += strlen(p) + 1) {
-        bool replaced = false;
-        for (const auto &entry : environment)
-            if (_strnicmp(p, (entry.first + "=").c_str(), entry.first.size() + 1) == 0)
-                replaced = true;
-        if (!replaced)
-            block += std::string(p) + '\0';
-    }
-    FreeEnvironmentStringsA(current);
-    block += '\0';
-    std::string commandLine = "\"" + setup + "\" " + arguments;
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(setup.c_str(), line.data(), NULL, NULL, FALSE, 0, &block[0], NULL, &startup, &process))
-        return -1;
-    CloseHandle(process.hThread);
-    long code = -1;
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
-        DWORD exitCode = 0;
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        code = (long)exitCode;
-    } else {
-        TerminateProcess(process.hProcess, 99);
-    }
-    CloseHandle(process.hProcess);
-    return code;
+    QuietRun run = runToEnd(setup, arguments, environment, "", timeoutMs);
+    return run.started && run.ended ? (long)run.exitCode : -1;
 }
 
 class E2eSignedSetupTest : public E2eTest {
@@ -222,7 +180,7 @@ protected:
     int pack(const std::vector<std::string> &arguments, std::string *output)
     {
         std::vector<std::string> argv = {"/usr/bin/env", "SOFTHSM2_CONF=" + unixPathOf(kit + "\\softhsm2.conf"),
-                                         distFolder() + "/linux/tavrix-pack"};
+                                         packProgram()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         argv.push_back(unixPathOf(package));
         return runLinuxCommand(argv, output);

@@ -8,6 +8,7 @@
 #include "E2eFixture.h"
 #include "ErrorBoxWatcher.h"
 #include "LinuxCommand.h"
+#include "SetupRuns.h"
 
 namespace {
 
@@ -152,10 +153,8 @@ protected:
         std::string installer = productProgram("installer.exe");
         std::string programs = installer.substr(0, installer.find_last_of('\\'));
         std::string packed = package + "-setup.exe";
-        std::string dist = unixPathOf(programFolder());
-        std::string packer = dist.substr(0, dist.find_last_of('/')) + "/linux/tavrix-pack";
         std::string output;
-        int code = runLinuxCommand({packer, "--arch", is32Bit(installer) ? "x86" : "x64", "--programs",
+        int code = runLinuxCommand({packProgram(), "--arch", machineOf(installer) == "x86" ? "x86" : "x64", "--programs",
                                     unixPathOf(programs), "--out", unixPathOf(packed), unixPathOf(package)},
                                    &output);
         EXPECT_EQ(0, code) << output;
@@ -165,12 +164,6 @@ protected:
         return setup;
     }
 
-    static bool is32Bit(const std::string &program)
-    {
-        std::string bytes = readFileText(program);
-        unsigned header = bytes.size() >= 0x40 ? *(const unsigned *)&bytes[0x3c] : 0;
-        return header + 6 <= bytes.size() && *(const unsigned short *)&bytes[header + 4] == 0x14c;
-    }
 
     // runs the setup program from the download folder; its exit code
     DWORD runSetup(const std::wstring &setup, const std::wstring &arguments, DWORD timeoutMs)

@@ -1,0 +1,66 @@
+#include "SetupRuns.h"
+
+#include <string.h>
+
+#include "LinuxCommand.h"
+#include "TestSupport.h"
+
+std::string packProgram()
+{
+    std::string dist = unixPathOf(programFolder());
+    return dist.substr(0, dist.find_last_of('/')) + "/linux/tavrix-pack";
+}
+
+std::string machineOf(const std::string &program)
+{
+    std::string bytes = readFileText(program);
+    if (bytes.size() < 0x40)
+        return "";
+    unsigned header = *(const unsigned *)&bytes[0x3c];
+    if (header + 6 > bytes.size())
+        return "";
+    unsigned short machine = *(const unsigned short *)&bytes[header + 4];
+    return machine == 0x14c ? "x86" : machine == 0x8664 ? "x64" : "";
+}
+
+QuietRun runToEnd(const std::string &program, const std::string &arguments,
+                  const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
+                  DWORD timeoutMs)
+{
+    std::string block;
+    for (const auto &entry : environment)
+        block += entry.first + "=" + entry.second + '\0';
+    char *current = GetEnvironmentStringsA();
+    for (const char *p = current; *p; p += strlen(p) + 1) {
+        bool replaced = false;
+        for (const auto &entry : environment)
+            if (_strnicmp(p, (entry.first + "=").c_str(), entry.first.size() + 1) == 0)
+                replaced = true;
+        if (!replaced)
+            block += std::string(p) + '\0';
+    }
+    FreeEnvironmentStringsA(current);
+    block += '\0';
+    std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    QuietRun run;
+    if (!CreateProcessA(program.c_str(), line.data(), NULL, NULL, FALSE, 0, &block[0],
+                        folder.empty() ? NULL : folder.c_str(), &startup, &info)) {
+        run.startError = GetLastError();
+        return run;
+    }
+    run.started = true;
+    CloseHandle(info.hThread);
+    if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        run.ended = true;
+        GetExitCodeProcess(info.hProcess, &run.exitCode);
+    } else {
+        TerminateProcess(info.hProcess, 99);
+    }
+    CloseHandle(info.hProcess);
+    return run;
+}

@@ -1,0 +1,32 @@
+// Setup programs made by tavrix-pack, run under Wine: where the packer is,
+// which machine a program is built for, and a windowless run to its end.
+#ifndef TAVRIX_TESTS_E2E_SETUP_RUNS_H
+#define TAVRIX_TESTS_E2E_SETUP_RUNS_H
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// tavrix-pack as a Linux path: dist/linux beside the folder of the tests.
+std::string packProgram();
+
+// "x86" or "x64": the machine of a Windows program; "" for anything else.
+std::string machineOf(const std::string &program);
+
+struct QuietRun {
+    bool started = false;
+    DWORD startError = 0; // GetLastError of a start that failed
+    bool ended = false;   // false: still running after the time given, ended with 99
+    DWORD exitCode = 0;
+};
+
+// Starts program with arguments (none when empty), with the settings of
+// environment in place of the test's own of those names, in folder (the
+// test's own when empty), and waits up to timeoutMs for its end.
+QuietRun runToEnd(const std::string &program, const std::string &arguments,
+                  const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
+                  DWORD timeoutMs);
+
+#endif
