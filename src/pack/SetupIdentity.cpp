@@ -1,13 +1,9 @@
 #include "pack/SetupIdentity.h"
 
 #include "pack/NsisText.h"
+#include "pack/OptionFields.h"
 
-struct IdentityOptionField {
-    const char *name;
-    std::string SetupIdentity::*field;
-};
-
-static const IdentityOptionField IdentityOptionFields[] = {
+static const OptionField<SetupIdentity> IdentityOptionFields[] = {
     {"--name", &SetupIdentity::name},           {"--version", &SetupIdentity::version},
     {"--publisher", &SetupIdentity::publisher}, {"--copyright", &SetupIdentity::copyright},
     {"--icon", &SetupIdentity::icon},
@@ -15,32 +11,13 @@ static const IdentityOptionField IdentityOptionFields[] = {
 
 bool isIdentityOption(const std::string &name)
 {
-    for (const IdentityOptionField &option : IdentityOptionFields)
-        if (name == option.name)
-            return true;
-    return false;
+    return isFieldOption(IdentityOptionFields, name);
 }
 
 bool takeIdentityOption(const std::string &name, const std::string &value, SetupIdentity *identity,
                         std::string *error)
 {
-    for (const IdentityOptionField &option : IdentityOptionFields) {
-        if (name != option.name)
-            continue;
-        std::string &field = identity->*option.field;
-        if (!field.empty()) {
-            *error = name + " given twice";
-            return false;
-        }
-        if (value.empty()) {
-            *error = name + " needs a value";
-            return false;
-        }
-        field = value;
-        return true;
-    }
-    *error = "unknown option " + name;
-    return false;
+    return takeFieldOption(IdentityOptionFields, name, value, identity, error);
 }
 
 bool versionNumbers(const std::string &version, std::string *four, std::string *error)

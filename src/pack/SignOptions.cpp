@@ -1,13 +1,10 @@
 #include "pack/SignOptions.h"
 
+#include "pack/OptionFields.h"
+
 const char SignPasswordVariable[] = "TAVRIX_SIGN_PASSWORD";
 
-struct SignOptionField {
-    const char *name;
-    std::string SignOptions::*field;
-};
-
-static const SignOptionField SignOptionFields[] = {
+static const OptionField<SignOptions> SignOptionFields[] = {
     {"--sign-pkcs12", &SignOptions::pkcs12},
     {"--sign-password-file", &SignOptions::passwordFile},
     {"--sign-pkcs11-module", &SignOptions::pkcs11Module},
@@ -19,31 +16,12 @@ static const SignOptionField SignOptionFields[] = {
 
 bool isSignOption(const std::string &name)
 {
-    for (const SignOptionField &option : SignOptionFields)
-        if (name == option.name)
-            return true;
-    return false;
+    return isFieldOption(SignOptionFields, name);
 }
 
 bool takeSignOption(const std::string &name, const std::string &value, SignOptions *sign, std::string *error)
 {
-    for (const SignOptionField &option : SignOptionFields) {
-        if (name != option.name)
-            continue;
-        std::string &field = sign->*option.field;
-        if (!field.empty()) {
-            *error = name + " given twice";
-            return false;
-        }
-        if (value.empty()) {
-            *error = name + " needs a value";
-            return false;
-        }
-        field = value;
-        return true;
-    }
-    *error = "unknown option " + name;
-    return false;
+    return takeFieldOption(SignOptionFields, name, value, sign, error);
 }
 
 static bool startsWith(const std::string &text, const char *start)
