@@ -170,6 +170,19 @@ protected:
         return shell(line + " " + shellQuote(package), output);
     }
 
+    // pack() with a table case's arguments and settings: "%/name" stands for
+    // the file name of the kit, "TAVRIX_SIGN_PASSWORD=*" for its password
+    int packCase(std::vector<std::string> arguments, std::vector<std::string> environment, std::string *output)
+    {
+        for (std::string &argument : arguments)
+            if (argument.compare(0, 2, "%/") == 0)
+                argument = kit + argument.substr(1);
+        for (std::string &setting : environment)
+            if (setting == "TAVRIX_SIGN_PASSWORD=*")
+                setting = "TAVRIX_SIGN_PASSWORD=" + password();
+        return pack(arguments, environment, output);
+    }
+
     std::string password() { return readAll(kit + "/password.txt"); }
 
     std::string base, package, temp, programs, out;
@@ -200,15 +213,8 @@ TEST_F(PackSigningTest, EachWaySignsThePackedProgramsAndThenTheSetupProgram)
         SCOPED_TRACE(c.name);
         system(("rm -f '" + base + "'/signed/* '" + base + "/arguments.log' '" + base + "/command.log' " + shellQuote(out))
                    .c_str());
-        std::vector<std::string> arguments = c.arguments, environment = c.environment;
-        for (std::string &argument : arguments)
-            if (argument.compare(0, 2, "%/") == 0)
-                argument = kit + argument.substr(1);
-        for (std::string &setting : environment)
-            if (setting == "TAVRIX_SIGN_PASSWORD=*")
-                setting = "TAVRIX_SIGN_PASSWORD=" + password();
         std::string output;
-        ASSERT_EQ(0, pack(arguments, environment, &output)) << output;
+        ASSERT_EQ(0, packCase(c.arguments, c.environment, &output)) << output;
         EXPECT_NE(std::string::npos, output.find("signed with installer.exe and cleanup.exe")) << output;
 
         // the setup program: its signature holds against the test root, and
@@ -379,15 +385,8 @@ TEST_F(PackSigningTest, AFailedSigningLeavesNoSetupProgram)
         SCOPED_TRACE(c.name);
         writeAll(out, "an older setup program");
         unlink(out.c_str());
-        std::vector<std::string> arguments = c.arguments, environment = c.environment;
-        for (std::string &argument : arguments)
-            if (argument.compare(0, 2, "%/") == 0)
-                argument = kit + argument.substr(1);
-        for (std::string &setting : environment)
-            if (setting == "TAVRIX_SIGN_PASSWORD=*")
-                setting = "TAVRIX_SIGN_PASSWORD=" + password();
         std::string output;
-        EXPECT_EQ(1, pack(arguments, environment, &output)) << output;
+        EXPECT_EQ(1, packCase(c.arguments, c.environment, &output)) << output;
         EXPECT_NE(std::string::npos, output.find(c.messagePart)) << output;
         EXPECT_FALSE(exists(out)) << output;
         EXPECT_FALSE(exists(out + ".part"));
