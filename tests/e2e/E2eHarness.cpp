@@ -243,8 +243,21 @@ void InstallerRun::startDirectly(const std::string &program, const std::string &
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (CreateProcessA(program.c_str(), mutableLine.data(), NULL, NULL, FALSE, 0, NULL, folder.c_str(), &startup,
-                       &info)) {
+    // Wine 8.0 now and then refuses a start with ERROR_INTERNAL_ERROR before
+    // any code of the program has run (seen once in three clean-clone runs,
+    // 81 ms into the test); such a start is tried again, and says so.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; attempt++) {
+        if (attempt > 0) {
+            fprintf(stderr, "E2eHarness: Wine refused to start %s (error 1359), trying again\n", program.c_str());
+            Sleep(500);
+        }
+        started = CreateProcessA(program.c_str(), mutableLine.data(), NULL, NULL, FALSE, 0, NULL, folder.c_str(),
+                                 &startup, &info);
+        if (started || GetLastError() != ERROR_INTERNAL_ERROR)
+            break;
+    }
+    if (started) {
         process = info.hProcess;
         processId = info.dwProcessId;
         CloseHandle(info.hThread);
