@@ -154,7 +154,9 @@ void readJarFacts(const char *bytes, size_t length, const char *startedClass, Ja
         facts->state = JarNoReader;
         return;
     }
-    JarArchive *archive = jarOpen(bytes, length);
+    // the smallest zip archive is its 22-byte end record; an empty file is
+    // no jar the JVM opens, though a zip reader may take it for an empty one
+    JarArchive *archive = length >= 22 ? jarOpen(bytes, length) : NULL;
     if (!archive) {
         facts->state = JarNotZip;
         return;

@@ -101,7 +101,7 @@ TEST_F(QivcheckToolTest, ExitCodesAndReports)
         << failed.output;
 
     writeFile(package + "/meta-inf/MANIFEST.MF", "Name: readme.txt\r\n");
-    writeFile(package + "/qiv.control", "jvmMinVersion=9\r\n");
+    writeFile(package + "/qiv.control", "jvmMinVersion=9\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
     ProgramRun warned = runProgram(program + " " + quoted(package));
     EXPECT_EQ(2, warned.exitCode) << warned.output;
     EXPECT_NE(std::string::npos, warned.output.find("jvmMinVersion 9 rejects 10")) << warned.output;
@@ -113,7 +113,7 @@ TEST_F(QivcheckToolTest, ExitCodesAndReports)
     char bytes[64] = {0};
     size_t got = fread(bytes, 1, sizeof bytes, control);
     fclose(control);
-    EXPECT_EQ(std::string("jvmMinVersion=9\r\n"), std::string(bytes, got));
+    EXPECT_EQ(std::string("jvmMinVersion=9\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n"), std::string(bytes, got));
     struct stat info;
     EXPECT_NE(0, stat((package + "/__qiv.control").c_str(), &info));
 
@@ -138,7 +138,7 @@ TEST_F(QivcheckToolTest, JsonIsValidForAnyBytes)
                                 "[v[\"value\"] for v in d[\"values\"] if v[\"key\"]==\"appletUrl\"][0] == "
                                 "\"h\\u00e9t\\u0001\\u007f\")'");
     EXPECT_EQ(0, run.exitCode) << run.output;
-    EXPECT_EQ("2 3 True\n", run.output) << "unknown key, blank before the value, Ctrl-Z";
+    EXPECT_EQ("1 4 True\n", run.output) << "unknown key, blank before the value, Ctrl-Z, no class to start";
 }
 
 } // namespace
