@@ -175,12 +175,13 @@ static void checkClassVersion(const ControlReading *reading, const JarFacts *jar
     if (!newest || needed <= newest)
         return;
     const char *key = required[0] ? ControlKeys[ControlRequiredVersion] : ControlKeys[ControlMaxVersion];
-    addFinding(check, KindClassTooNew, CheckControlFilename, keyLineOf(check, key), key,
-               "%s is class file %u (Java %u), and %s=%s accepts no JVM newer than Java %u: every JVM the search "
+    unsigned line = keyLineOf(check, key);
+    addFinding(check, KindClassTooNew, CheckControlFilename, line, key,
+               "%s is class file %u (Java %u), and %s=%s%s accepts no JVM newer than Java %u: every JVM the search "
                "takes fails to load it; write jvmMinVersion=%u in place of %s (or compile the class for Java %u, "
                "javac --release %u)",
-               jar->startedClass, jar->startedMajor, needed, key, required[0] ? required : maximum, newest, needed,
-               key, newest, newest);
+               jar->startedClass, jar->startedMajor, needed, key, required[0] ? required : maximum,
+               line ? "" : " (the default without jvmMinVersion)", newest, needed, key, newest, newest);
 }
 
 void checkWizardStart(const PackageFiles *files, const ControlReading *reading, Flag packSource, PackageCheck *check)
