@@ -124,6 +124,33 @@ TEST_F(QivcheckToolTest, ExitCodesAndReports)
     EXPECT_NE(std::string::npos, machine.output.find("run qivcheck.exe there")) << machine.output;
 }
 
+// An author's folder (no installer.exe), the input of tavrix-pack: the files
+// tavrix-pack adds are not looked for, so a ready folder ends with 0; as an
+// unpacked package (--unpacked) it lacks them.
+TEST_F(QivcheckToolTest, AnAuthorsFolderIsReadyWithoutThePackedParts)
+{
+    std::string author = folder + "/my app";
+    mkdir(author.c_str(), 0755);
+    writeFile(author + "/qiv.control", "jvmMinVersion=1.8\r\nloaderJavaCommand=TavrixStart acme.PlainSetup\r\n");
+    writeFile(author + "/install.jar", "x");
+    const std::string program = TAVRIX_QIVCHECK_PROGRAM;
+    ProgramRun ready = runProgram(program + " " + quoted(author));
+    EXPECT_EQ(0, ready.exitCode) << ready.output;
+    EXPECT_NE(std::string::npos, ready.output.find("An author's folder (no installer.exe)")) << ready.output;
+    ProgramRun json = runProgram(program + " --json " + quoted(author));
+    EXPECT_EQ(0, json.exitCode) << json.output;
+    EXPECT_NE(std::string::npos, json.output.find(",\"authorFolder\":true")) << json.output;
+
+    ProgramRun unpacked = runProgram(program + " --unpacked " + quoted(author));
+    EXPECT_EQ(1, unpacked.exitCode) << unpacked.output;
+    for (const char *missing : {"TestJvm.class is not in the package", "cleanup.exe is not in the package",
+                                "startdir.txt is not in the package", "TavrixStart.class is not in the package"})
+        EXPECT_NE(std::string::npos, unpacked.output.find(missing)) << missing << "\n" << unpacked.output;
+
+    writeFile(author + "/installer.exe", "x"); // now an unpacked package
+    EXPECT_EQ(1, runProgram(program + " " + quoted(author)).exitCode);
+}
+
 TEST_F(QivcheckToolTest, JsonIsValidForAnyBytes)
 {
     if (runProgram("command -v python3").exitCode != 0)
