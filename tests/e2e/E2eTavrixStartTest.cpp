@@ -38,14 +38,14 @@ TEST_F(E2eTavrixStartTest, PlainJarRunsOnceWithItsArguments)
     InstallPackage package("tavrixstart");
     fillPackage(package, "plain.jar");
 
-    InstallerRun run(package, "-q");
+    InstallerRun run(package, "-q answers.txt");
     ASSERT_TRUE(run.waitForEnd(120000));
     EXPECT_EQ(0u, run.exitCode()) << readFileText(package.startFolder() + "\\errors.log");
 
     // the jar's own log reached the start folder with the other logs
     std::string log = package.startFolder() + "\\plainsetup.log";
     EXPECT_EQ(1, runLines(log)) << readFileText(log);
-    EXPECT_EQ(1, countLinesContaining(log, "run: [hello] [world] [-q]")) << readFileText(log);
+    EXPECT_EQ(1, countLinesContaining(log, "run: [hello] [world] [-q] [answers.txt]")) << readFileText(log);
     std::string runs = readFileText(jdk + "\\javafwd-runs.txt");
     EXPECT_NE(std::string::npos, runs.find("arg=TavrixStart")) << runs;
     EXPECT_FALSE(fileExists(package.file("__qivwizard.sem"))) << "the bootstrapper takes the proof away";
@@ -57,7 +57,7 @@ TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmNeverRuns)
     InstallPackage package("tavrixnewer");
     fillPackage(package, "plain-java18.jar");
 
-    InstallerRun run(package, "-q");
+    InstallerRun run(package, "-q answers.txt");
     ASSERT_TRUE(run.waitForEnd(120000));
     EXPECT_EQ((DWORD)InstallWizardNotStarted, run.exitCode());
     EXPECT_FALSE(fileExists(package.startFolder() + "\\plainsetup.log"));
@@ -81,7 +81,7 @@ TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmFallsBackToThePackagedJvm)
     package.copyFile(programFolder() + "\\fakesfx.exe", "jre-setup.exe");
     package.addFile("fakesfx.ini", "msvcrt=no\r\njvm.version=1.8.0_401\r\njvm.wizardSem=yes\r\n");
 
-    InstallerRun run(package, "-q");
+    InstallerRun run(package, "-q answers.txt");
     ASSERT_TRUE(run.waitForEnd(120000));
     EXPECT_EQ(0u, run.exitCode()) << readFileText(package.startFolder() + "\\errors.log");
     // the machine's JDK could not load the class: TavrixStart proved nothing there
@@ -94,7 +94,7 @@ TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmFallsBackToThePackagedJvm)
     std::string joined;
     for (const std::string &arg : args)
         joined += "[" + arg + "]";
-    EXPECT_NE(std::string::npos, joined.find("[TavrixStart][acme.PlainSetup][hello][world][-q]")) << joined;
+    EXPECT_NE(std::string::npos, joined.find("[TavrixStart][acme.PlainSetup][hello][world][-q][answers.txt]")) << joined;
     std::string errors = package.startFolder() + "\\errors.log";
     EXPECT_EQ(1, countLinesContaining(errors, "cause: the wizard did not create __qivwizard.sem"))
         << readFileText(errors);
