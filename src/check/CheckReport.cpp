@@ -265,8 +265,9 @@ void writeCheckJson(FILE *out, const PackageCheck *check, JsonMembers extra, con
     }
     free(order);
     int exitCode = check->errors ? 1 : (check->warnings ? 2 : 0);
-    fprintf(out, "],\"errors\":%u,\"warnings\":%u,\"exitCode\":%d", check->errors, check->warnings, exitCode);
+    fputc(']', out);
     writeJarJson(out, check->jar);
+    fprintf(out, ",\"errors\":%u,\"warnings\":%u,\"exitCode\":%d", check->errors, check->warnings, exitCode);
     if (extra)
         extra(out, context);
     fputs("}\n", out);

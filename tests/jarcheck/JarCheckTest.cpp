@@ -266,7 +266,7 @@ TEST(JarCheck, ReportsForPeopleAndTools)
     EXPECT_NE(std::string::npos, json.find("\"kind\":\"class-too-new\"")) << json;
     EXPECT_NE(std::string::npos, json.find(",\"installJar\":{\"state\":\"read\",\"mainClass\":\"\",\"provingClass\":\"\","
                                            "\"startedClass\":\"acme.PlainSetup\",\"startedFound\":true,"
-                                           "\"classFileMajor\":61,\"classFileMinor\":0}"))
+                                           "\"classFileMajor\":61,\"classFileMinor\":0},\"errors\":0,\"warnings\":2,"))
         << json;
 }
 

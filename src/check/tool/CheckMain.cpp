@@ -29,7 +29,8 @@ struct MachineOutput {
 static void machineMembers(FILE *out, const void *context)
 {
     const MachineOutput *machine = (const MachineOutput *)context;
-    fprintf(out, ",\"authorFolder\":%s", machine->authorFolder ? "true" : "false");
+    if (machine->authorFolder)
+        fputs(",\"authorFolder\":true", out);
     if (machine->machine)
         writeMachineJson(out, machine->search, machine->list);
 }
