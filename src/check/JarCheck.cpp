@@ -19,13 +19,38 @@ static void nextWord(const char *text, size_t *at, char *word, size_t capacity)
     textCopyN(word, capacity, text + start, *at - start);
 }
 
+// JVM options before the class (-Dname=value, -cp <path>); "-jar" names no
+// class the check can see.
+static void nextClassWord(const char *text, size_t *at, char *word, size_t capacity)
+{
+    for (;;) {
+        nextWord(text, at, word, capacity);
+        if (word[0] != '-')
+            return;
+        if (strcmp(word, "-jar") == 0 || strcmp(word, "--jar") == 0) {
+            word[0] = '\0';
+            return;
+        }
+        if (strcmp(word, "-cp") == 0 || strcmp(word, "-classpath") == 0 || strcmp(word, "--class-path") == 0)
+            nextWord(text, at, word, capacity);
+    }
+}
+
 void startedClassOf(const char *loaderJavaCommand, char *startedClass, size_t capacity, Flag *throughStarter)
 {
     size_t at = 0;
-    nextWord(loaderJavaCommand, &at, startedClass, capacity);
+    nextClassWord(loaderJavaCommand, &at, startedClass, capacity);
     *throughStarter = strcmp(startedClass, StarterClassName) == 0;
     if (*throughStarter)
         nextWord(loaderJavaCommand, &at, startedClass, capacity);
+}
+
+static bool hasWords(const char *text)
+{
+    for (; *text; text++)
+        if (*text != ' ' && *text != '\t')
+            return true;
+    return false;
 }
 
 bool namesStarterClass(const char *loaderJavaCommand)
@@ -199,10 +224,12 @@ void checkWizardStart(const PackageFiles *files, const ControlReading *reading, 
     free(check->jar);
     check->jar = jar;
     unsigned line = keyLineOf(check, CommandKey);
-    if (!started[0] && !throughStarter) {
+    if (!hasWords(command)) {
         checkEmptyCommand(jar, line, check);
         return;
     }
+    if (!started[0] && !throughStarter)
+        return; // "-jar": the class is not named here
     if (throughStarter)
         checkStarter(files, jar, packSource, line, check);
     checkClassInJar(files, reading, jar, line, check);

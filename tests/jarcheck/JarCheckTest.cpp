@@ -163,6 +163,8 @@ TEST(JarCheck, FindingsTable)
          plainJar(61), {}, 1, {}, ""},
         {"Java 8 class and no version key: only 1.4 is taken", "loaderJavaCommand=TavrixStart acme.PlainSetup\r\n",
          plainJar(52), {}, 1, {"class-too-new@0"}, "jvmRequiredVersion=1.4 (the default without jvmMinVersion)"},
+        {"-jar names no class: nothing to say", "jvmMinVersion=1.8\r\nloaderJavaCommand=-jar install.jar\r\n",
+         plainJar(), {}, 1, {}, ""},
         {"an install.jar that is no zip says nothing", plain, "jar", {}, 1, {}, ""},
         {"a jar with a manifest alone holds no class", plain, makeJar({{"META-INF/MANIFEST.MF", PlainManifest}}), {}, 1, {"class-not-in-jar@2"}, ""},
     };
@@ -239,6 +241,12 @@ TEST(JarCheck, RulesNewestJava)
     EXPECT_TRUE(through);
     startedClassOf("acme.Setup TavrixStart", started, sizeof started, &through);
     EXPECT_STREQ("acme.Setup", started);
+    EXPECT_FALSE(through);
+    startedClassOf("-Dx=1 -cp lib/a.jar TavrixStart acme.Setup", started, sizeof started, &through);
+    EXPECT_STREQ("acme.Setup", started);
+    EXPECT_TRUE(through);
+    startedClassOf("-jar install.jar", started, sizeof started, &through);
+    EXPECT_STREQ("", started);
     EXPECT_FALSE(through);
 }
 
