@@ -126,6 +126,8 @@ TEST_F(WizardContractTest, UnprovedStartLogsItsCauseAfterTheMessage)
         }
     }
     DeleteFileA("errors.log");
+    DeleteFileA("jinstall.log");
+    writeFileText("jinstall.log", "");
     settings({{"wizardSem", "yes"}, {"wizardExit", "3"}});
     EXPECT_TRUE(install->runJavaInstaller(""));
     EXPECT_EQ(0, countLinesContaining("jinstall.log", "cause:"));
