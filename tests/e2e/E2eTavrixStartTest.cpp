@@ -7,6 +7,7 @@
 // installed and started in its place.
 #include "E2eFixture.h"
 
+#include "JvmInstallSupport.h"
 #include "install/InstallResult.h"
 
 namespace {
@@ -76,10 +77,13 @@ TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmFallsBackToThePackagedJvm)
 {
     std::string jdk = registerForwardingJdk("17");
     InstallPackage package("tavrixfallback");
+    // the packaged JVM: the fake JVM, which plays the wizard and proves its start
+    std::string packaged = scratchFolder("packagedjvm") + "\\jvm";
     fillPackage(package, "plain-java18.jar",
-                "jvmSelfExtractor=jre-setup.exe\r\npredefinedJvmInstallDir=[$AppDir]\r\n");
-    package.copyFile(programFolder() + "\\fakesfx.exe", "jre-setup.exe");
-    package.addFile("fakesfx.ini", "msvcrt=no\r\njvm.version=1.8.0_401\r\njvm.wizardSem=yes\r\n");
+                "jvmSelfExtractor=jre-setup.exe\r\npredefinedJvmInstallDir=" + packaged + "\r\n");
+    createFakeArchive(package.folder(), "jre-setup.exe",
+                      {{"msvcrt", "no"}, {"launchers", "java.exe,javaw.exe,jre.exe,jrew.exe"},
+                       {"jvm.version", "1.8.0_401"}, {"jvm.wizardSem", "yes"}});
 
     InstallerRun run(package, "-q answers.txt");
     ASSERT_TRUE(run.waitForEnd(120000));
@@ -89,8 +93,8 @@ TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmFallsBackToThePackagedJvm)
     EXPECT_NE(std::string::npos, runs.find("arg=TavrixStart")) << runs;
     EXPECT_FALSE(fileExists(package.startFolder() + "\\plainsetup.log"));
     // the packaged JVM was installed and started the same command once
-    std::vector<std::string> args = wizardArguments(package.folder());
-    EXPECT_EQ(1, wizardRuns(package.folder()));
+    std::vector<std::string> args = wizardArguments(packaged);
+    EXPECT_EQ(1, wizardRuns(packaged));
     std::string joined;
     for (const std::string &arg : args)
         joined += "[" + arg + "]";
