@@ -136,7 +136,7 @@ TEST_F(QivcheckToolTest, AnAuthorsFolderIsReadyWithoutThePackedParts)
     const std::string program = TAVRIX_QIVCHECK_PROGRAM;
     ProgramRun ready = runProgram(program + " " + quoted(author));
     EXPECT_EQ(0, ready.exitCode) << ready.output;
-    EXPECT_NE(std::string::npos, ready.output.find("An author's folder (no installer.exe)")) << ready.output;
+    EXPECT_NE(std::string::npos, ready.output.find("An author's folder (no installer.exe, no META-INF\\MANIFEST.MF)")) << ready.output;
     ProgramRun json = runProgram(program + " --json " + quoted(author));
     EXPECT_EQ(0, json.exitCode) << json.output;
     EXPECT_NE(std::string::npos, json.output.find(",\"authorFolder\":true")) << json.output;
@@ -147,7 +147,12 @@ TEST_F(QivcheckToolTest, AnAuthorsFolderIsReadyWithoutThePackedParts)
                                 "startdir.txt is not in the package", "TavrixStart.class is not in the package"})
         EXPECT_NE(std::string::npos, unpacked.output.find(missing)) << missing << "\n" << unpacked.output;
 
-    writeFile(author + "/installer.exe", "x"); // now an unpacked package
+    mkdir((author + "/META-INF").c_str(), 0755); // the clean-up's manifest: an unpacked package
+    writeFile(author + "/META-INF/MANIFEST.MF", "Name: install.jar\r\n");
+    EXPECT_EQ(1, runProgram(program + " " + quoted(author)).exitCode);
+    unlink((author + "/META-INF/MANIFEST.MF").c_str());
+    EXPECT_EQ(0, runProgram(program + " " + quoted(author)).exitCode);
+    writeFile(author + "/installer.exe", "x"); // so is one with installer.exe
     EXPECT_EQ(1, runProgram(program + " " + quoted(author)).exitCode);
 }
 

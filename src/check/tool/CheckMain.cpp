@@ -12,8 +12,8 @@ static const char Usage[] =
     "usage: qivcheck [--json] [--unpacked] <package folder>\n"
     "       qivcheck [--json] --machine <package folder>   (Windows: also the installed JVMs the search would try)\n"
     "       qivcheck [--json] --runtime <runtime folder> <package folder>   (also the runtime tavrix-pack --runtime packs)\n"
-    "a folder without installer.exe is an author's folder (tavrix-pack's input): the files tavrix-pack adds\n"
-    "(TestJvm.class, cleanup.exe, startdir.txt, TavrixStart.class, the manifest) are not looked for;\n"
+    "a folder without installer.exe and META-INF\\MANIFEST.MF is an author's folder (tavrix-pack's input):\n"
+    "the files tavrix-pack adds (TestJvm.class, cleanup.exe, startdir.txt, TavrixStart.class, the manifest) are not looked for;\n"
     "--unpacked checks it as an unpacked package all the same\n"
     "exit codes: 0 no findings, 1 errors, 2 warnings only, 3 usage or a folder that does not exist\n";
 
@@ -39,19 +39,21 @@ static void machineSections(FILE *out, const void *context)
 {
     const MachineOutput *machine = (const MachineOutput *)context;
     if (machine->authorFolder)
-        fputs("\nAn author's folder (no installer.exe): the files tavrix-pack adds are not looked for "
+        fputs("\nAn author's folder (no installer.exe, no META-INF\\MANIFEST.MF): the files tavrix-pack adds are not looked for "
               "(--unpacked to look for them)\n", out);
     if (machine->machine)
         writeMachineText(out, machine->search, machine->list);
 }
 
 // An author's folder, the input of tavrix-pack, never holds installer.exe
-// (tavrix-pack refuses one); an unpacked package always does.
+// or the clean-up's manifest (tavrix-pack refuses both); an unpacked package
+// holds both.
 static bool isAuthorFolder(const char *folder)
 {
     PackageFiles files;
     folderPackageFiles(folder, &files);
-    return files.probe(files.context, "installer.exe") == PackageMissing;
+    return files.probe(files.context, "installer.exe") == PackageMissing &&
+           files.probe(files.context, "META-INF\\MANIFEST.MF") == PackageMissing;
 }
 
 int main(int argc, char **argv)
