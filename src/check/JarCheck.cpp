@@ -1,5 +1,6 @@
 #include "util/text.h"
 
+#include "check/JarArchive.h"
 #include "check/JarCheck.h"
 
 const char StarterClassName[] = "TavrixStart";
@@ -124,8 +125,12 @@ static void readInstallJar(const PackageFiles *files, const char *startedClass, 
     textCopy(jar->startedClass, sizeof jar->startedClass, startedClass);
     char *bytes = NULL;
     size_t length = 0;
-    if (files->read(files->context, JarName, &bytes, &length) != PackageFile)
+    PackageEntry entry = files->read(files->context, JarName, &bytes, &length);
+    if (entry != PackageFile) {
+        if (entry == PackageUnreadable)
+            jar->state = jarReaderAvailable() ? JarUnreadable : JarNoReader;
         return;
+    }
     readJarFacts(bytes, length, startedClass, jar);
     free(bytes);
 }

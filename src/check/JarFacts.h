@@ -11,6 +11,7 @@ enum JarState {
     JarNotLooked,  // no install.jar, or not read
     JarNoReader,   // this program reads no jars (the Windows qivcheck.exe)
     JarNotZip,     // the file is no zip archive the reader opens
+    JarUnreadable, // the file cannot be read, or is larger than the checker reads
     JarRead        // read
 };
 

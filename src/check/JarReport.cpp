@@ -11,6 +11,8 @@ static const char *stateText(JarState state)
         return "not read: qivcheck.exe reads no jars (the Linux qivcheck and tavrix-pack do)";
     case JarNotZip:
         return "not read: it is no zip archive";
+    case JarUnreadable:
+        return "not read: it cannot be read, or is larger than 64 MB";
     case JarRead:
         return "read";
     default:
@@ -25,6 +27,8 @@ static const char *stateName(JarState state)
         return "no-reader";
     case JarNotZip:
         return "not-zip";
+    case JarUnreadable:
+        return "unreadable";
     case JarRead:
         return "read";
     default:
