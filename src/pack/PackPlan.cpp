@@ -57,7 +57,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
     static const char *const Reserved[] = {"installer.exe", "cleanup.exe", "startdir.txt", "meta-inf/manifest.mf"};
     std::map<std::string, std::string> seen; // folded path -> path as found
     PackPlan result;
-    bool hasControl = false, hasTestClass = false;
+    bool hasControl = false, hasTestClass = false, hasStarterClass = false;
 
     std::vector<std::string> folders(content.folders);
     std::sort(folders.begin(), folders.end());
@@ -101,6 +101,8 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
             hasControl = true;
         if (folded == "testjvm.class")
             hasTestClass = true;
+        if (folded == "tavrixstart.class")
+            hasStarterClass = true;
         PackEntry entry;
         entry.source = file;
         entry.added = false;
@@ -116,9 +118,12 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
     struct Added {
         const std::string *source;
         const char *name;
-    } added[] = {{&parts.installer, "installer.exe"}, {&parts.cleanup, "cleanup.exe"}, {&parts.testClass, "TestJvm.class"}};
+    } added[] = {{&parts.installer, "installer.exe"}, {&parts.cleanup, "cleanup.exe"}, {&parts.testClass, "TestJvm.class"},
+                 {&parts.starterClass, "TavrixStart.class"}};
     for (const Added &part : added) {
         if (std::string(part.name) == "TestJvm.class" && hasTestClass)
+            continue;
+        if (std::string(part.name) == "TavrixStart.class" && (hasStarterClass || part.source->empty()))
             continue;
         PackEntry entry;
         entry.source = *part.source;

@@ -171,7 +171,8 @@ TEST_F(E2eRuntimeTest, ArchiveWritesEveryFileOrTakesBackWhatItWrote)
     fakeRuntime("17.0.9");
     writeFileText(package + "\\install.jar", "jar");
     writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
-                                             "jvmSelfExtractor=runtime-setup.exe\r\njvmHomeDir=./jre\r\n");
+                                             "jvmSelfExtractor=runtime-setup.exe\r\njvmHomeDir=./jre\r\n"
+                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
     std::string output;
     ASSERT_EQ(0, pack(&output, true)) << output;
     // the archive among the script's files

@@ -158,6 +158,36 @@ TEST(PackPlanTest, TheAuthorsOwnTestClassStays)
     }
 }
 
+// TavrixStart.class joins the package only when loaderJavaCommand names it
+// (tavrix-pack then sets its source), and never over the author's own.
+TEST(PackPlanTest, TheStarterClassOnlyWhenNamed)
+{
+    struct {
+        const char *source; // "" when loaderJavaCommand does not name it
+        std::vector<std::string> files;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"", {"install.jar", "qiv.control"}, {"install.jar", "qiv.control", "installer.exe", "cleanup.exe", "TestJvm.class"}},
+        {"/dist/java/TavrixStart.class", {"install.jar", "qiv.control"},
+         {"install.jar", "qiv.control", "installer.exe", "cleanup.exe", "TestJvm.class", "TavrixStart.class"}},
+        {"/dist/java/TavrixStart.class", {"install.jar", "qiv.control", "tavrixstart.class"},
+         {"install.jar", "qiv.control", "tavrixstart.class", "installer.exe", "cleanup.exe", "TestJvm.class"}},
+    };
+    for (const auto &c : cases) {
+        PackFolderContent content;
+        content.files = c.files;
+        PackAddedParts parts = addedParts();
+        parts.starterClass = c.source;
+        PackPlan plan;
+        std::string error;
+        ASSERT_TRUE(planPackage(content, parts, &plan, &error)) << error;
+        EXPECT_EQ(c.expected, names(plan)) << c.source;
+        bool listed = plan.manifest.find("Name: TavrixStart.class") != std::string::npos ||
+                      plan.manifest.find("Name: tavrixstart.class") != std::string::npos;
+        EXPECT_EQ(c.expected.size() == 6, listed) << plan.manifest;
+    }
+}
+
 TEST(PackPlanTest, FoldersThatCannotBePacked)
 {
     struct Case {
