@@ -27,17 +27,16 @@ static bool toParent(char *path)
 
 // Inside the unpack folder (the current folder): some folder above it is the
 // unpack folder by identity, and neither it nor any folder between is a link.
+// Links above the unpack folder play no part.
 static TempJvmDirVerdict judgeInsideUnpackFolder(const char *full)
 {
     char path[FolderPathCapacity];
     textCopy(path, sizeof path, full);
-    if (isLink(path))
-        return TempJvmDirLinked;
+    bool linked = isLink(path);
     while (toParent(path)) {
         if (isSameOnDisk(path, "."))
-            return TempJvmDirRemovable;
-        if (isLink(path))
-            return TempJvmDirLinked;
+            return linked ? TempJvmDirLinked : TempJvmDirRemovable;
+        linked = linked || isLink(path);
     }
     return TempJvmDirOutside;
 }

@@ -170,6 +170,8 @@ static HANDLE openPlainOrOwn(const char *folder, const char *name, SafeTarget *t
             target->ownFile = 1;
             return handle;
         }
+        if (ownVerdict == LinkElsewhere)
+            break; // the folder itself leads elsewhere: every new name would too
     }
     return INVALID_HANDLE_VALUE;
 }
