@@ -26,17 +26,30 @@ static bool toParent(char *path)
 }
 
 // Inside the unpack folder (the current folder): some folder above it is the
-// unpack folder by identity, and neither it nor any folder between is a link.
-// Links above the unpack folder play no part.
-static TempJvmDirVerdict judgeInsideUnpackFolder(const char *full)
+// unpack folder by identity, and neither it, the folder itself nor any folder
+// between is a link. full is then rewritten below the unpack folder's own
+// name (unpack), so that no link above it, which another user may turn
+// elsewhere, is on the way of the removal.
+static TempJvmDirVerdict judgeInsideUnpackFolder(char *full, size_t capacity, const char *unpack)
 {
     char path[FolderPathCapacity];
     textCopy(path, sizeof path, full);
     bool linked = isLink(path);
     while (toParent(path)) {
-        if (isSameOnDisk(path, "."))
-            return linked ? TempJvmDirLinked : TempJvmDirRemovable;
         linked = linked || isLink(path);
+        if (isSameOnDisk(path, ".")) {
+            if (linked)
+                return TempJvmDirLinked;
+            const char *below = full + strlen(path); // "\jvm..."
+            char *rebuilt = textAllocFormat("%s%s", unpack, below);
+            if (!rebuilt || strlen(rebuilt) >= capacity) {
+                free(rebuilt);
+                return TempJvmDirUnresolved;
+            }
+            textCopy(full, capacity, rebuilt);
+            free(rebuilt);
+            return TempJvmDirRemovable;
+        }
     }
     return TempJvmDirOutside;
 }
@@ -69,13 +82,13 @@ TempJvmDirVerdict checkTempJvmFolder(const char *folder, const char *windowsFold
     char *unpack = canonicalPath(".");
     verdict = judgeTempJvmDir(full, windows ? windows : "", unpack ? unpack : "");
     free(windows);
-    free(unpack);
     if (verdict == TempJvmDirRemovable && windowsFolder && *windowsFolder && isSameOnDisk(full, windowsFolder))
         verdict = TempJvmDirWindowsFolder;
     if (verdict == TempJvmDirRemovable && isSameOnDisk(full, "."))
         verdict = TempJvmDirUnpackFolder;
     if (verdict == TempJvmDirRemovable)
-        verdict = judgeInsideUnpackFolder(full);
+        verdict = unpack ? judgeInsideUnpackFolder(full, capacity, unpack) : TempJvmDirUnresolved;
+    free(unpack);
     if (verdict == TempJvmDirRemovable)
         verdict = judgeProtected(full);
     return verdict;
