@@ -2,6 +2,7 @@
 
 #include "cleanup/FolderRemoval.h"
 #include "launch/CleanUpPaths.h"
+#include "util/LinkRemoval.h"
 #include "util/PatientRemoval.h"
 #include "util/ansipath.h"
 #include "util/wide.h"
@@ -104,7 +105,14 @@ Flag removeFolderTree(const char *folder, const char *keep, RemovalLeftovers *le
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return 1;
     // a link goes by itself: what it leads to belongs to someone else
-    Flag emptied = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? 1 : removeContents(folder, keep, left);
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        unsigned long error = 0;
+        if (removeLinkItself(folder, &error))
+            return 1;
+        note(left, folder, error);
+        return 0;
+    }
+    Flag emptied = removeContents(folder, keep, left);
     if (attributes & FILE_ATTRIBUTE_READONLY)
         SetFileAttributesA(folder, attributes & ~FILE_ATTRIBUTE_READONLY);
     if (RemoveDirectoryA(folder))

@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include "util/fileutil.h"
+#include "util/LinkRemoval.h"
 
 const char DIR_END[] = "\\";
 
@@ -186,7 +187,7 @@ static Flag deleteContents(const char *folder)
             break;
         }
         if (entry.attrib & _A_SUBDIR)
-            result = isLinkedFolder(fullName) ? RemoveDirectoryA(fullName) != 0 : delDirTree(fullName);
+            result = isLinkedFolder(fullName) ? removeLinkItself(fullName, NULL) : delDirTree(fullName);
         else
             result = remove(fullName) == 0;
     } while (result && _findnext(search, &entry) == 0);
@@ -212,7 +213,7 @@ Flag delDirTree(const char *folder)
     // back slash, since "C:" alone would lead back to the folder being
     // deleted rather than to the root. Without a way back nothing is touched.
     if (isLinkedFolder(fullFolder))
-        return RemoveDirectoryA(fullFolder) != 0;
+        return removeLinkItself(fullFolder, NULL);
 
     char previous[CurrentDirCapacity];
     if (!_getcwd(previous, sizeof previous))

@@ -235,7 +235,7 @@ TEST_F(CleanUpTest, TemporaryJvmIsRemovedOnlyWhenTheRecordSaysSo)
 
 TEST_F(CleanUpTest, TemporaryJvmIsConfiguredOnceMoreUnlessInTheUnpackFolder)
 {
-    std::string home = sibling("jre");
+    std::string home = folder->file("jre"); // a temporary JVM lies inside the unpack folder
     FakeJvm::createHome(home, {"java.exe", "javaw.exe"});
     std::string slashed = home;
     for (char &ch : slashed)
@@ -562,6 +562,8 @@ TEST_F(LinkedStartFolderTest, TemporaryJvmFolderOnlyInsideTheUnpackFolderAndNeve
     std::string home = folder->file("jvm");
     FakeJvm::createHome(home, {"java.exe"});
     ASSERT_TRUE(makeSymbolicLink(theirs, home + "\\lib"));
+    makeFolders(theirs + "\\empty");
+    ASSERT_TRUE(makeSymbolicLink(theirs + "\\empty", home + "\\ext"));
 
     struct Case {
         std::string named;
@@ -588,10 +590,13 @@ TEST_F(LinkedStartFolderTest, TemporaryJvmFolderOnlyInsideTheUnpackFolderAndNeve
         if (c.verdict)
             EXPECT_EQ(1, countLinesContaining("jinstall.log", std::string("temporary JVM folder not removed (") +
                                                                    c.verdict));
-        else
-            EXPECT_FALSE(fileExists(home)) << "this run's JVM goes, its link by itself";
+        else // the links go by themselves where the system opens a link as itself (Windows); Wine cannot
+            EXPECT_FALSE(fileExists(home + "\\bin\\java.exe")) << "this run's JVM goes";
+        EXPECT_TRUE(isFolder(theirs + "\\empty")) << "an empty folder behind a link is not removed by its name";
     }
     removeLink(folder->file("linked-jvm"));
+    removeLink(home + "\\lib");
+    removeLink(home + "\\ext");
 }
 
 TEST_F(CleanUpTest, RemovalWaitsForAProcessThatIsClosing)

@@ -38,7 +38,7 @@ std::string appendLine(const std::string &folder, const char *name, SafeTarget *
     FILE *file = openAppendSafely(folder.c_str(), name, 1, target);
     if (!file)
         return "";
-    fputs("the run's line\n", file);
+    fputs("the run's line\n", file); // a text file: the line ends in CR LF
     fclose(file);
     return target->path;
 }
@@ -50,11 +50,11 @@ TEST_F(SafeWriteTest, PlainFileIsAppendedAndAMissingOneCreated)
     EXPECT_EQ(start + "\\errors.log", appendLine(start, "errors.log", &target));
     EXPECT_EQ(LinkSafe, target.refused);
     EXPECT_FALSE(target.ownFile);
-    EXPECT_EQ("earlier\nthe run's line\n", readFileText(start + "\\errors.log"));
+    EXPECT_EQ("earlier\nthe run's line\r\n", readFileText(start + "\\errors.log"));
 
     EXPECT_EQ(start + "\\new.log", appendLine(start, "new.log", &target));
     EXPECT_EQ(LinkSafe, target.refused);
-    EXPECT_EQ("the run's line\n", readFileText(start + "\\new.log"));
+    EXPECT_EQ("the run's line\r\n", readFileText(start + "\\new.log"));
 }
 
 TEST_F(SafeWriteTest, LinkedNameIsLeftAloneAndTheLineGoesToAFileOfItsOwn)
@@ -71,7 +71,7 @@ TEST_F(SafeWriteTest, LinkedNameIsLeftAloneAndTheLineGoesToAFileOfItsOwn)
         EXPECT_TRUE(target.ownFile);
         EXPECT_STREQ("errors-2.log", target.name);
         EXPECT_EQ("system file\n", readFileText(theirs + "\\system.ini")) << "the file behind the link";
-        EXPECT_EQ("the run's line\n", readFileText(start + "\\errors-2.log"));
+        EXPECT_EQ("the run's line\r\n", readFileText(start + "\\errors-2.log"));
         EXPECT_EQ("someone's\n", readFileText(start + "\\errors-1.log"));
 
         // appending a whole file goes the same way
@@ -116,7 +116,7 @@ TEST_F(SafeWriteTest, StandardUserWritesAsBefore)
     SafeTarget target;
     EXPECT_EQ(start + "\\errors.log", appendLine(start, "errors.log", &target));
     EXPECT_EQ(LinkSafe, target.refused);
-    EXPECT_EQ("system file\nthe run's line\n", readFileText(theirs + "\\system.ini"));
+    EXPECT_EQ("system file\nthe run's line\r\n", readFileText(theirs + "\\system.ini"));
 }
 
 TEST_F(SafeWriteTest, WriteTestNeverTouchesANameThatIsThere)
