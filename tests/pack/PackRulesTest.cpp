@@ -291,14 +291,16 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
         EXPECT_NE(std::string::npos, script.find(c.attributes)) << c.target;
         // the unpack folder is made in one step, never as a temporary file's name
         EXPECT_EQ(std::string::npos, script.find("GetTempFileName"));
+        // installer.exe saves its errors.log itself, never through a link in the start folder
+        EXPECT_EQ(std::string::npos, script.find("CopyFiles"));
         EXPECT_NE(std::string::npos, script.find("StrCpy $9 \"" + std::string(UnpackFolderSddl) + "\"\n"));
         EXPECT_STREQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", UnpackFolderSddl);
         EXPECT_NE(std::string::npos, script.find("OutFile \"demo-setup.exe\"\n"));
         EXPECT_NE(std::string::npos, script.find("\"demo.files/f1\""));
         for (const char *line : {"SilentInstall silent\n", "RequestExecutionLevel admin\n", "AllowSkipFiles off\n",
                                  "StrCpy $1 $EXEDIR\n", "FileWrite $0 \"$1$\\r$\\n\"\n", "FileRead $0 $2\n",
-                                 "StrCmpS $2 \"$1$\\r$\\n\" startDirDone\n", "GetFullPathName /SHORT $1 $EXEDIR\n", "StrCmp $0 8 0 +4\n",
-                                 "CopyFiles /SILENT \"$unpack\\errors.log\" \"$EXEDIR\"\n", "ExecWait '\"$unpack\\installer.exe\" $arguments' $0\n",
+                                 "StrCmpS $2 \"$1$\\r$\\n\" startDirDone\n", "GetFullPathName /SHORT $1 $EXEDIR\n", "StrCmp $0 8 0 +3\n",
+                                 "ExecWait '\"$unpack\\installer.exe\" $arguments' $0\n",
                                  "SetErrorLevel $0\n", "RMDir /r $unpack\n", "SetErrorLevel 20\n", "SetErrorLevel 21\n", "StrCmpS $0 \" -q \" isQuiet\n",
                                  "StrCmpS $0 \" -s \" isQuiet\n"})
             EXPECT_NE(std::string::npos, script.find(line)) << line;
