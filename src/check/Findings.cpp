@@ -36,6 +36,7 @@ static const struct {
     {"runtime-home", FindingError},
     {"runtime-machine", FindingWarning},
     {"runtime-jvm-version", FindingWarning},
+    {"needs-administrator", FindingWarning},
 };
 
 const char *findingKindName(FindingKind kind)

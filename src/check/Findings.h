@@ -42,6 +42,7 @@ enum FindingKind {
     KindRuntimeHome,        // a JVM home the packed runtime cannot be found at
     KindRuntimeMachine,     // a runtime that does not run on every Windows the installer does
     KindRuntimeJvmVersion,  // jvmVersion differs from the runtime's version
+    KindNeedsAdministrator, // a step a standard user cannot do, in a package for one
     FindingKindCount
 };
 

@@ -3,6 +3,7 @@
 #include "check/ControlCheck.h"
 #include "check/PackageCheck.h"
 #include "check/PackageContents.h"
+#include "check/RightsCheck.h"
 
 void checkPackageFiles(const PackageFiles *files, PackageCheck *check, const CheckOptions *options)
 {
@@ -13,6 +14,8 @@ void checkPackageFiles(const PackageFiles *files, PackageCheck *check, const Che
     checkNamedFiles(files, &reading, check, runtime != NULL);
     if (runtime)
         checkRuntime(runtime, files, &reading, check, options->runtimeFacts);
+    if (options && options->standardUser)
+        checkStandardUserSteps(check);
     checkPackageParts(files, packSource, check);
     if (!packSource)
         checkManifest(files, check); // tavrix-pack writes its own

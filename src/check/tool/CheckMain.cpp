@@ -12,6 +12,7 @@ static const char Usage[] =
     "usage: qivcheck [--json] <package folder>\n"
     "       qivcheck [--json] --machine <package folder>   (Windows: also the installed JVMs the search would try)\n"
     "       qivcheck [--json] --runtime <runtime folder> <package folder>   (also the runtime tavrix-pack --runtime packs)\n"
+    "       qivcheck [--json] --run-as user <package folder>   (also what a standard user cannot do, for tavrix-pack --run-as user)\n"
     "exit codes: 0 no findings, 1 errors, 2 warnings only, 3 usage or a folder that does not exist\n";
 
 enum { ExitUsage = 3 };
@@ -35,7 +36,7 @@ static void machineSections(FILE *out, const void *context)
 
 int main(int argc, char **argv)
 {
-    bool json = false, machine = false;
+    bool json = false, machine = false, standardUser = false;
     const char *folder = NULL, *runtimeFolder = NULL;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--json") == 0) {
@@ -48,6 +49,14 @@ int main(int argc, char **argv)
                 return ExitUsage;
             }
             runtimeFolder = argv[++i];
+        } else if (strcmp(argv[i], "--run-as") == 0) {
+            // the rights the setup program asks for: user warns about what a standard user cannot do
+            if (i + 1 >= argc || (strcmp(argv[i + 1], "admin") != 0 && strcmp(argv[i + 1], "user") != 0 &&
+                                  strcmp(argv[i + 1], "highest") != 0)) {
+                fprintf(stderr, "qivcheck: --run-as takes admin, user or highest\n%s", Usage);
+                return ExitUsage;
+            }
+            standardUser = strcmp(argv[++i], "user") == 0;
         } else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
             fputs(Usage, stdout);
             return 0;
@@ -86,6 +95,7 @@ int main(int argc, char **argv)
     memset(&facts, 0, sizeof facts);
     CheckOptions options;
     memset(&options, 0, sizeof options);
+    options.standardUser = standardUser;
     if (runtimeFolder) {
         folderPackageFiles(runtimeFolder, &runtimeFiles);
         options.runtime = &runtime;
