@@ -41,6 +41,7 @@ static const struct {
     {"start-not-proved", FindingWarning},
     {"class-too-new", FindingWarning},
     {"no-starter-class", FindingError},
+    {"needs-administrator", FindingWarning},
 };
 
 const char *findingKindName(FindingKind kind)

@@ -47,6 +47,7 @@ enum FindingKind {
     KindStartNotProved,     // no class of install.jar creates __qivwizard.sem, and no TavrixStart
     KindClassTooNew,        // the started class needs a newer Java than the JVM rule accepts
     KindNoStarterClass,     // loaderJavaCommand names TavrixStart, and TavrixStart.class is missing
+    KindNeedsAdministrator, // a step a standard user cannot do, in a package for one
     FindingKindCount
 };
 

@@ -4,6 +4,7 @@
 #include "check/PackageCheck.h"
 #include "check/JarCheck.h"
 #include "check/PackageContents.h"
+#include "check/RightsCheck.h"
 
 void checkPackageFiles(const PackageFiles *files, PackageCheck *check, const CheckOptions *options)
 {
@@ -14,6 +15,8 @@ void checkPackageFiles(const PackageFiles *files, PackageCheck *check, const Che
     checkNamedFiles(files, &reading, check, runtime != NULL);
     if (runtime)
         checkRuntime(runtime, files, &reading, check, options->runtimeFacts);
+    if (options && options->standardUser)
+        checkStandardUserSteps(check);
     checkPackageParts(files, packSource, check);
     checkWizardStart(files, &reading, packSource, check);
     if (!packSource)

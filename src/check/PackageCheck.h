@@ -28,6 +28,9 @@ struct CheckOptions {
     // null) gets what the runtime turned out to be.
     const RuntimeCheckSetting *runtime;
     RuntimeFacts *runtimeFacts;
+    // The setup program asks for no elevation (--run-as user): warn about
+    // every step a standard user cannot do.
+    Flag standardUser;
 };
 
 // The whole check of the package folder into check (released with

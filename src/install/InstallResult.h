@@ -18,6 +18,7 @@ enum InstallResult {
     InstallWizardNotStarted = 6,   // the wizard did not prove its start (also after the retry)
     InstallOtherFailure = 7,       // environment set-up, or the install could not run at all
     InstallFolderNameUnusable = 8, // the unpack folder has no name the 8-bit program can use
+    InstallNeedsAdministrator = 9, // the packaged JVM's install needs administrator rights this run has not
 };
 
 #endif

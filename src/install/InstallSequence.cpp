@@ -5,12 +5,14 @@
 #include "util/platform.h"
 
 #include "control/GetParameters.h"
+#include "install/AdminCheck.h"
 #include "install/Install.h"
 #include "install/ProcessGlobals.h"
 #include "jvm/find/FindJvm.h"
 #include "jvm/find/JvmVersion.h"
 #include "jvm/install/InstallJvm.h"
 #include "security/Security.h"
+#include "util/RunRights.h"
 
 static const char ErrorsFilename[] = "errors.log";
 static const char TraceFilename[] = "jinstall.log";
@@ -160,6 +162,7 @@ Flag Install::installTheJvm()
         textFormat(versionText, VersionTextCapacity, "%s or a later version", minVersion);
 
     Flag installed = 0;
+    AdminStep step = (AdminStep)0;
     if (!installJvmFrom[0]) {
         result = InstallNoSuitableJvm;
         textFormat(errorText, ErrorTextCapacity, "The correct version of the %s was not found on your system.",
@@ -170,6 +173,16 @@ Flag Install::installTheJvm()
         result = InstallPackagedJvmMissing;
         textFormat(errorText, ErrorTextCapacity, "Unable to find %s %s on your system.", jvmType, versionText);
         textCopy(errorDetails, ErrorTextCapacity, "Please install the JVM and re-start this installer.");
+    } else if (!runIsElevated() &&
+               (step = firstAdminStep(stepsBeyondThisRun(predefinedJvmInstallDir, configureWinReg()))) != 0) {
+        // checked before the installation changes anything; an elevated
+        // run reads nothing more here
+        result = InstallNeedsAdministrator;
+        textFormat(errorText, ErrorTextCapacity, "This installation needs administrator rights: %s.",
+                   adminStepText(step));
+        textCopy(errorDetails, ErrorTextCapacity,
+                 "Start it again as an administrator, or ask the publisher for a package that installs for one "
+                 "user.");
     } else {
         showStatusMessage(4);
         traceMessage(TraceFilename, "attempting to install jvm", jvmVersion);

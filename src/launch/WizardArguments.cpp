@@ -17,9 +17,17 @@ static bool needsQuotes(const char *text)
     return strchr(text, ' ') != NULL && strchr(text, '"') == NULL;
 }
 
+// A quiet or properties run always tells the wizard so, also without
+// details: a quiet run whose wizard heard nothing of it would show the
+// wizard's own window to nobody (a deployment tool's "setup.exe -q").
+static bool switchGiven(const WizardTexts &texts)
+{
+    return texts.quiet || texts.propertiesInstall;
+}
+
 static bool detailsGiven(const WizardTexts &texts, const char *details)
 {
-    return (texts.quiet || texts.propertiesInstall) && details && *details;
+    return switchGiven(texts) && details && *details;
 }
 
 static void report(WizardTrace trace, void *context, const char *label, const char *text)
@@ -31,8 +39,10 @@ static void report(WizardTrace trace, void *context, const char *label, const ch
 int countWizardParameters(const WizardTexts &texts, const char *details)
 {
     int count = 5 + countWords(texts.installParameters) + countWords(texts.jvmExtraSwitches);
+    if (switchGiven(texts))
+        count += 1;
     if (detailsGiven(texts, details))
-        count += 2;
+        count += 1;
     return count;
 }
 
@@ -146,11 +156,14 @@ char **buildWizardVector(const WizardTexts &texts, const char *details, WizardTr
     report(trace, context, "install parameters:", texts.installParameters ? texts.installParameters : "");
     ok = ok && appendWords(argv, capacity, &used, texts.installParameters);
 
-    if (detailsGiven(texts, details)) {
-        report(trace, context, "install details:", details);
+    if (switchGiven(texts)) {
+        if (detailsGiven(texts, details))
+            report(trace, context, "install details:", details);
         const char *option = texts.quiet ? QuietSwitch : PropertiesSwitch;
         report(trace, context, "added", option);
         ok = ok && appendEntry(argv, capacity, &used, option, strlen(option));
+    }
+    if (detailsGiven(texts, details)) {
         char *entry = needsQuotes(details) ? quoteArgument(details) : textDuplicate(details);
         if (entry)
             report(trace, context, "details:", entry);

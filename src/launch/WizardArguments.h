@@ -23,13 +23,15 @@ struct WizardTexts {
 typedef void (*WizardTrace)(void *context, const char *label, const char *text);
 
 // The vector's size: 5, plus the words of the JVM switches and of the loader
-// command when not empty (blanks plus one), plus 2 when "-q" or "-s" is
-// given with install details.
+// command when not empty (blanks plus one), plus 1 when "-q" or "-s" is
+// given and 1 more for install details that are not empty.
 int countWizardParameters(const WizardTexts &texts, const char *details);
 
 // The vector: launcher file name, JVM switches, classpath switch, classpath,
-// loader words, then "-q" or "-s" and the install details (quoted when they
-// hold a blank and no double quote) when given, then the null entry. Each
+// loader words, then "-q" or "-s" when given ("-q" when both are), then
+// the install details when not empty (quoted when they hold a blank and no
+// double quote), then the null entry. A switch without details is handed on
+// alone: the wizard of a quiet run must know that it runs quiet. Each
 // step is reported to trace (may be null). Null only when memory runs out.
 // Release it with freeArgumentVector.
 char **buildWizardVector(const WizardTexts &texts, const char *details, WizardTrace trace, void *context);

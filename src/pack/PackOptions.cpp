@@ -17,12 +17,19 @@ const char PackUsage[] =
     "  --sign-password-file FILE     the password or PIN in a file (one line)\n"
     "  --timestamp URL               an RFC 3161 time-stamp server for the signatures\n"
     "naming (the version block and icon of the setup program):\n"
-    "  --name TEXT  --version 1.2.3  --publisher TEXT  --copyright TEXT  --icon FILE.ico\n";
+    "  --name TEXT  --version 1.2.3  --publisher TEXT  --copyright TEXT  --icon FILE.ico\n"
+    "rights:\n"
+    "  --run-as admin|user|highest   what the setup program asks Windows for: administrator rights (default),\n"
+    "                                none (a package that installs for the user alone), or the most the user has\n"
+    "winget (the three manifest files of the winget package repository, for the setup program written):\n"
+    "  --winget-manifest FOLDER --id Publisher.Package --url URL [--license TEXT] [--description TEXT]\n"
+    "                                (needs --version, --publisher and --name)\n";
 
 bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, std::string *error)
 {
     PackOptions result;
-    bool sawArch = false, sawOut = false, sawPrograms = false, sawRuntime = false, optionsEnd = false;
+    bool sawArch = false, sawOut = false, sawPrograms = false, sawRuntime = false, sawRunAs = false,
+         optionsEnd = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
@@ -35,7 +42,8 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                 hasValue = true;
             }
             bool takesValue = name == "--arch" || name == "--out" || name == "--programs" || name == "--runtime" ||
-                              isSignOption(name) || isIdentityOption(name);
+                              name == "--run-as" || isSignOption(name) || isIdentityOption(name) ||
+                              isWingetOption(name);
             if (takesValue && !hasValue) {
                 if (i + 1 >= argc) {
                     *error = name + " needs a value";
@@ -78,6 +86,19 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                     return false;
                 }
                 (name == "--out" ? result.out : name == "--programs" ? result.programs : result.runtime) = value;
+            } else if (name == "--run-as") {
+                if (sawRunAs) {
+                    *error = "--run-as given twice";
+                    return false;
+                }
+                sawRunAs = true;
+                if (!runAsOf(value, &result.runAs)) {
+                    *error = "--run-as takes admin, user or highest, not \"" + value + "\"";
+                    return false;
+                }
+            } else if (isWingetOption(name)) {
+                if (!takeWingetOption(name, value, &result.winget, error))
+                    return false;
             } else if (isSignOption(name)) {
                 if (!takeSignOption(name, value, &result.sign, error))
                     return false;

@@ -1,6 +1,7 @@
 // The command line of tavrix-pack:
 //   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] [--runtime FOLDER]
-//               [signing options] [naming options] <package folder>
+//               [--run-as admin|user|highest] [signing options] [naming options]
+//               [--winget-manifest FOLDER --id Publisher.Package --url URL] <package folder>
 // Platform-free.
 #ifndef TAVRIX_PACK_PACKOPTIONS_H
 #define TAVRIX_PACK_PACKOPTIONS_H
@@ -9,7 +10,9 @@
 
 #include "pack/SetupIdentity.h"
 #include "pack/SetupScript.h"
+#include "pack/SetupRights.h"
 #include "pack/SignOptions.h"
+#include "pack/WingetManifest.h"
 
 struct PackOptions {
     PackArch arch = PackX86;
@@ -21,6 +24,8 @@ struct PackOptions {
     bool help = false;
     SignOptions sign;       // --sign-*, --timestamp
     SetupIdentity identity; // --name, --version, --publisher, --copyright, --icon
+    PackRunAs runAs = RunAsAdmin; // --run-as
+    WingetOptions winget;         // --winget-manifest, --id, --url, --license, --description
 };
 
 extern const char PackUsage[];

@@ -2,6 +2,7 @@
 
 #include "install/InstallResult.h"
 #include "pack/NsisText.h"
+#include "pack/SetupSwitches.h"
 #include "util/ProtectedFolderSddl.h"
 
 static_assert(SetupUnpackFailedCode == 20, "the script's failure handler sets 20");
@@ -54,6 +55,7 @@ Var unpack
 Var arguments
 Var quiet
 Var pin
+Var silent
 
 Function .onInit
   ; the one "$" that names from the package folder use
@@ -89,6 +91,7 @@ blanks:
   Goto blanks
 done:
   StrCpy $arguments $CMDLINE "" $1
+  Call deploymentSwitches
   ; quiet as the bootstrapper sees it: a token "-q" or "-s" followed by a blank
   StrCpy $quiet 0
   StrCpy $2 " $arguments"
@@ -103,6 +106,8 @@ search:
 isQuiet:
   StrCpy $quiet 1
 searched:
+  Call quietForInstaller
+  Call environmentForInstaller
 FunctionEnd
 
 ; Any failure before installer.exe runs: nothing stays behind.
@@ -139,7 +144,7 @@ FunctionEnd
 // following a reparse point, and held without sharing its deletion until
 // the setup program ends: no one can rename it away and put another folder
 // in its place.
-static std::string unpackFolderScript(PackArch arch)
+static std::string unpackFolderScript(PackArch arch, const std::string &sddl)
 {
     // SECURITY_ATTRIBUTES: nLength, lpSecurityDescriptor, bInheritHandle
     const char *attributes =
@@ -147,7 +152,7 @@ static std::string unpackFolderScript(PackArch arch)
     return std::string(R"(
 Section
   ; a new folder of its own under the temporary folder, for nobody else
-  StrCpy $9 ")") + UnpackFolderSddl + R"("
+  StrCpy $9 ")") + sddl + R"("
   System::Call "advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w r9, i 1, *p .r3, p 0) i .r4"
   IntCmp $4 0 failed
   System::Call ")" + attributes + R"("
@@ -191,10 +196,15 @@ pinned:
 }
 
 std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &filesFolder,
-                        const std::string &outFile, const std::string &identityLines)
+                        const std::string &outFile, const std::string &identityLines, PackRunAs runAs)
 {
     std::string script = ScriptHead;
-    script += unpackFolderScript(arch);
+    if (runAs != RunAsAdmin) {
+        std::string level = "RequestExecutionLevel ";
+        script.replace(script.find(level + "admin"), level.size() + 5, level + nsisExecutionLevel(runAs));
+    }
+    script += deploymentSwitchesScript(runAs);
+    script += unpackFolderScript(arch, unpackFolderSddlFor(runAs));
     script += "\n  ; the package\n";
     for (const std::string &folder : plan.folders)
         script += "  CreateDirectory " + unpackPath(folder) + "\n  IfErrors failed\n";

@@ -5,14 +5,16 @@
 // installer.exe there with the setup program's own arguments, waits for it
 // and ends with its exit code. An unpack that fails
 // leaves nothing behind and ends with SetupUnpackFailedCode after a message
-// (no message in a quiet install: "-q" or "-s" followed by more text, the
-// bootstrapper's own switch rule). Platform-free.
+// (no message in a quiet install: "/S", or "-q" or "-s" as a token of their
+// own; see SetupSwitches.h for what installer.exe then receives).
+// Platform-free.
 #ifndef TAVRIX_PACK_SETUPSCRIPT_H
 #define TAVRIX_PACK_SETUPSCRIPT_H
 
 #include <string>
 
 #include "pack/PackPlan.h"
+#include "pack/SetupRights.h"
 
 enum PackArch { PackX86, PackX64 };
 
@@ -44,8 +46,11 @@ const char *nsisTarget(PackArch arch);
 // names (letters, digits, "-", "_", "."). identityLines: the Name, Caption,
 // version block and Icon lines (identityScriptLines); empty: the name
 // "Tavrix Installer" and no version block.
+// runAs: the rights the program asks for (RequestExecutionLevel, the
+// unpack folder's descriptor, the rights installer.exe is started with).
 std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &filesFolder,
-                        const std::string &outFile, const std::string &identityLines = "");
+                        const std::string &outFile, const std::string &identityLines = "",
+                        PackRunAs runAs = RunAsAdmin);
 
 // The staging name of the plan's n-th file (1-based): "f<n>".
 std::string stagedName(size_t n);

@@ -39,6 +39,7 @@ struct SetupResult {
     bool ended = false;
     DWORD exitCode = 0;
     std::vector<std::wstring> windowTitles; // every visible window of the setup process
+    std::vector<std::wstring> anyWindowTitles; // every visible window of any process but the test's
     std::vector<std::wstring> boxTexts;       // each box once
     std::vector<HWND> answered;
 };
@@ -61,10 +62,14 @@ BOOL CALLBACK scanWindow(HWND window, LPARAM param)
     WindowScan *scan = (WindowScan *)param;
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != scan->processId || !IsWindowVisible(window))
+    if (owner == GetCurrentProcessId() || !IsWindowVisible(window))
         return TRUE;
     wchar_t title[512] = L"";
     GetWindowTextW(window, title, 512);
+    // installer.exe's status window and boxes belong to its own process
+    scan->result->anyWindowTitles.push_back(title);
+    if (owner != scan->processId)
+        return TRUE;
     scan->result->windowTitles.push_back(title);
     char className[64] = "";
     GetClassNameA(window, className, sizeof className);
@@ -155,12 +160,15 @@ protected:
 
     // packs the folder with the programs of the folder given (installer.exe,
     // cleanup.exe) into Downloads; returns the setup program's path
-    std::string pack(const std::string &programFolder, const std::string &arch, std::string *output)
+    std::string pack(const std::string &programFolder, const std::string &arch, std::string *output,
+                     const std::vector<std::string> &more = {})
     {
         std::string setup = downloads + "\\demo-setup.exe";
-        int code = runLinuxCommand({packProgram(), "--arch", arch, "--programs", unixPathOf(programFolder), "--out",
-                                    unixPathOf(setup), unixPathOf(package)},
-                                   output);
+        std::vector<std::string> command = {packProgram(), "--arch", arch, "--programs", unixPathOf(programFolder),
+                                            "--out", unixPathOf(setup)};
+        command.insert(command.end(), more.begin(), more.end());
+        command.push_back(unixPathOf(package));
+        int code = runLinuxCommand(command, output);
         EXPECT_EQ(0, code) << *output;
         return setup;
     }
@@ -268,6 +276,20 @@ TEST_F(E2eSetupTest, UnpacksIntoANewTemporaryFolderAndHandsOnTheArguments)
     EXPECT_EQ("odd name", readFileText(unpackFolders[0] + "\\lib\\$a ${NSISDIR} $(x) `q` 'y';#.txt"));
 }
 
+// The application manifest (resource 1) of a program, as Windows reads it.
+std::string programManifest(const std::string &program)
+{
+    HMODULE module = LoadLibraryExA(program.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return "(no module)";
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)); // RT_MANIFEST
+    std::string manifest = resource ? std::string((const char *)LockResource(LoadResource(module, resource)),
+                                                  SizeofResource(module, resource))
+                                    : "(no manifest)";
+    FreeLibrary(module);
+    return manifest;
+}
+
 TEST_F(E2eSetupTest, AsksForAdministratorRightsAsInstallerExeDoes)
 {
     probePrograms();
@@ -275,13 +297,57 @@ TEST_F(E2eSetupTest, AsksForAdministratorRightsAsInstallerExeDoes)
     writeFileText(package + "\\install.jar", "jar");
     std::string output;
     std::string setup = pack(programs, machineOf(programs + "\\installer.exe"), &output);
-    HMODULE module = LoadLibraryExA(setup.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_TRUE(module != NULL);
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)); // RT_MANIFEST
-    ASSERT_TRUE(resource != NULL);
-    std::string manifest((const char *)LockResource(LoadResource(module, resource)), SizeofResource(module, resource));
-    FreeLibrary(module);
+    std::string manifest = programManifest(setup);
     EXPECT_NE(std::string::npos, manifest.find("level=\"requireAdministrator\"")) << manifest;
+    // --run-as: the level Windows reads from the written program
+    struct Case {
+        const char *runAs;
+        const char *level;
+    } cases[] = {{"admin", "requireAdministrator"}, {"user", "asInvoker"}, {"highest", "highestAvailable"}};
+    for (const Case &c : cases) {
+        setup = pack(programs, machineOf(programs + "\\installer.exe"), &output, {"--run-as", c.runAs});
+        std::string level = programManifest(setup);
+        EXPECT_NE(std::string::npos, level.find(std::string("level=\"") + c.level + "\"")) << c.runAs << level;
+        bool admin = std::string(c.runAs) == "admin";
+        if (admin)
+            EXPECT_EQ(manifest, level) << "the default is today's program";
+        // installer.exe, whose own manifest asks for administrator rights,
+        // is started with the rights of a setup program that asks for less
+        std::string record = base + "\\probe.txt";
+        DeleteFileA(record.c_str());
+        SetupResult run = runSetup(setup, "-q", runEnvironment("TAVRIX_UNPACK_PROBE", record), 60000);
+        ASSERT_TRUE(run.ended);
+        std::vector<std::string> files;
+        EXPECT_EQ(admin ? "" : "RunAsInvoker", probeRecord(record, &files)["compatLayer"]) << c.runAs;
+    }
+}
+
+// A setup program for a standard user ("--run-as user", asInvoker) installs
+// a package that needs no administrator: the quiet install runs through,
+// the wizard starts once with "-q".
+TEST_F(E2eSetupTest, SetupProgramForAStandardUserInstallsAPackageThatNeedsNoAdministrator)
+{
+    std::string installer = productProgram("installer.exe");
+    std::string arch = machineOf(installer);
+    ASSERT_FALSE(arch.empty()) << installer;
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmRequiredVersion=1.4\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n"
+                                             "configureWinRegistry=no\r\n");
+    std::string output;
+    std::string setup =
+        pack(installer.substr(0, installer.find_last_of('\\')), arch, &output, {"--run-as", "user"});
+    EXPECT_NE(std::string::npos, programManifest(setup).find("level=\"asInvoker\""));
+    EXPECT_EQ(std::string::npos, output.find("a standard user cannot do this")) << output;
+    std::string jre = registerFakeJre();
+    SetupResult run = runSetup(setup, "-q", runEnvironment(), 60000);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(std::vector<std::wstring>{}, run.anyWindowTitles);
+    EXPECT_EQ(1, wizardRuns(jre));
+    std::vector<std::string> arguments = wizardArguments(jre);
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_EQ("-q", arguments.back());
+    waitForProgramsGone("cleanup.exe", 30000);
 }
 
 // A temporary folder on a file system of 1 MB (a tmpfs this test mounts) and
@@ -337,6 +403,56 @@ TEST_F(E2eSetupTest, UnpackFailureLeavesNothingBehind)
     }
 }
 
+// What deployment tools write, and what installer.exe receives: the NSIS
+// stub's own switches are taken out, a last "-q"/"-s" gets the blank that
+// installer.exe's rule reads, "/S" alone becomes "-q ", and "/D=<folder>"
+// arrives as TAVRIX_INSTALL_DIR, never as install details.
+TEST_F(E2eSetupTest, DeploymentSwitchesReachInstallerExeInItsOwnForm)
+{
+    probePrograms();
+    writeFileText(package + "\\qiv.control", "");
+    writeFileText(package + "\\install.jar", "jar");
+    std::string output;
+    std::string setup = pack(programs, machineOf(programs + "\\installer.exe"), &output);
+    ASSERT_TRUE(fileExists(setup)) << output;
+
+    struct Case {
+        const char *arguments;
+        const char *handedOn;
+        const char *installDir; // TAVRIX_INSTALL_DIR as installer.exe sees it
+    } cases[] = {
+        {"/S", "-q ", ""},
+        {"-q", "-q ", ""},
+        {"-s", "-s ", ""},
+        {"a -q", "a -q ", ""},
+        {"-q ", "-q ", ""},
+        {"-q details", "-q details", ""},
+        {"/S -s \"C:\\My Files\\a.properties\"", "-s \"C:\\My Files\\a.properties\"", ""},
+        {"-s C:\\a.properties /S", "-s C:\\a.properties", ""},
+        {"/NCRC -q x", "-q x", ""},
+        {"/NCRC", "", ""},
+        {"x /S", "x -q ", ""},
+        {"/S /D=C:\\Apps\\My Demo", "-q ", "C:\\Apps\\My Demo"},
+        {"-q x /D=C:\\Apps", "-q x", "C:\\Apps"},
+        // not the stub's switches: handed on as they are
+        {"/s -q x", "/s -q x", ""},
+        {"\"/S\" x", "\"/S\" x", ""},
+        {"-s \"C:\\a /S b.properties\"", "-s \"C:\\a /S b.properties\"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string record = base + "\\probe.txt";
+        DeleteFileA(record.c_str());
+        SetupResult run = runSetup(setup, c.arguments, runEnvironment("TAVRIX_UNPACK_PROBE", record), 60000);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(0u, run.exitCode);
+        std::vector<std::string> files;
+        std::map<std::string, std::string> probe = probeRecord(record, &files);
+        EXPECT_EQ(c.handedOn, probe["arguments"]) << probe["cmdline"];
+        EXPECT_EQ(c.installDir, probe["installdir"]);
+    }
+}
+
 // The demo's package through the real programs: the machine's JDK runs the
 // test class and the wizard in the unpack folder, the logs reach Downloads,
 // and the clean-up program takes the unpack folder away.
@@ -384,7 +500,10 @@ TEST_F(E2eSetupTest, RealInstallThroughTheSetupProgram)
 }
 
 // An install that fails (no JVM anywhere) through the setup program: its
-// exit code is not 0 and its logs reach Downloads.
+// exit code is not 0 and its logs reach Downloads. A deployment tool's
+// quiet command lines ("/S" as winget starts an NSIS-built program, "-q"
+// alone as an administrator writes it) show no window of any process at
+// any point: a box there would wait for a click that never comes.
 TEST_F(E2eSetupTest, FailingInstallEndsWithTheInstallersCode)
 {
     std::string installer = productProgram("installer.exe");
@@ -395,11 +514,60 @@ TEST_F(E2eSetupTest, FailingInstallEndsWithTheInstallersCode)
     std::string output;
     std::string setup = pack(installer.substr(0, installer.find_last_of('\\')), arch, &output);
 
-    SetupResult run = runSetup(setup, "-q details", runEnvironment(), 120000);
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(2u, run.exitCode); // installer.exe's code: no installed JVM fits, the package carries none
-    EXPECT_TRUE(run.boxTexts.empty());
-    EXPECT_GT(readFileText(downloads + "\\errors.log").size(), 0u) << ::testing::PrintToString(foldersIn(downloads));
+    for (const char *arguments : {"-q details", "-q", "/S", "-s"}) {
+        SCOPED_TRACE(arguments);
+        DeleteFileA((downloads + "\\errors.log").c_str());
+        SetupResult run = runSetup(setup, arguments, runEnvironment(), 60000);
+        ASSERT_TRUE(run.ended) << "still running (a box waiting for a click?)";
+        EXPECT_EQ(2u, run.exitCode); // installer.exe's code: no installed JVM fits, the package carries none
+        EXPECT_TRUE(run.boxTexts.empty());
+        EXPECT_EQ(std::vector<std::wstring>{}, run.anyWindowTitles) << "a window was shown";
+        EXPECT_GT(readFileText(downloads + "\\errors.log").size(), 0u)
+            << ::testing::PrintToString(foldersIn(downloads));
+        waitForProgramsGone("cleanup.exe", 30000);
+    }
+}
+
+// The same quiet command lines on a good install: the wizard starts once
+// and hears that it runs quiet ("-q" alone: there are no details), and the
+// setup program ends with 0, again without a window.
+TEST_F(E2eSetupTest, QuietDeploymentRunStartsTheWizardOnceWithQ)
+{
+    std::string installer = productProgram("installer.exe");
+    std::string arch = machineOf(installer);
+    ASSERT_FALSE(arch.empty()) << installer;
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmRequiredVersion=1.4\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::string output;
+    std::string setup = pack(installer.substr(0, installer.find_last_of('\\')), arch, &output);
+
+    struct Case {
+        const char *arguments;
+        std::vector<std::string> added; // what the wizard gets after its class name
+    } cases[] = {
+        {"/S", {"-q"}},
+        {"-q", {"-q"}},
+        {"-s", {"-s"}},
+        {"/S -s C:\\answers.properties", {"-s", "C:\\answers.properties"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        javaSoft.reset();
+        javaSoft.reset(new RegistryKeyGuard(HKEY_LOCAL_MACHINE, "SOFTWARE\\JavaSoft"));
+        std::string jre = registerFakeJre();
+        SetupResult run = runSetup(setup, c.arguments, runEnvironment(), 60000);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(std::vector<std::wstring>{}, run.anyWindowTitles) << "a window was shown";
+        EXPECT_EQ(1, wizardRuns(jre));
+        std::vector<std::string> arguments = wizardArguments(jre);
+        std::vector<std::string> added;
+        auto loader = std::find(arguments.begin(), arguments.end(), "tavrix.demo.Wizard");
+        if (loader != arguments.end())
+            added.assign(loader + 1, arguments.end());
+        EXPECT_EQ(c.added, added) << ::testing::PrintToString(arguments);
+        waitForProgramsGone("cleanup.exe", 30000);
+    }
 }
 
 // A junction (a mount point) at link leading to the folder target, as a

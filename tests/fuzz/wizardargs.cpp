@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         entries++;
     }
     size_t expectedEntries = 1 + (texts[1][0] ? words(texts[1]) : 0) + 2 + (texts[4][0] ? words(texts[4]) : 1) +
-                             ((quiet || properties) && details[0] ? 2 : 0);
+                             (quiet || properties ? 1 : 0) + ((quiet || properties) && details[0] ? 1 : 0);
     if (entries != expectedEntries || (int)entries > capacity)
         __builtin_trap();
 

@@ -30,7 +30,7 @@ TEST(ArgumentText, CountParameters)
         {"-Xa -Xb", "Main one two", 0, 0, "", 10},
         {"-Xa -Xb", "Main one two", 0, 1, "C:\\a b", 12},
         {"-Xa -Xb", "Main one two", 1, 1, "x", 12},
-        {"-Xa -Xb", "Main one two", 1, 0, "", 10},
+        {"-Xa -Xb", "Main one two", 1, 0, "", 11}, // the switch alone, without details
         {"-Xa -Xb", "Main one two", 0, 0, "x", 10},
         {"", "Main", 0, 0, "", 6},
         {"  ", "a  b", 0, 0, "", 5 + 3 + 3}, // every blank counts
@@ -41,7 +41,7 @@ TEST(ArgumentText, CountParameters)
         EXPECT_EQ(c.count, countWizardParameters(texts, c.details)) << c.switches << "|" << c.loader << "|" << c.details;
     }
     WizardTexts quiet = {"javaw.exe", "", "", "", "", 1, 0};
-    EXPECT_EQ(5, countWizardParameters(quiet, NULL));
+    EXPECT_EQ(6, countWizardParameters(quiet, NULL));
 }
 
 std::string argsString(std::vector<const char *> entries)
@@ -97,7 +97,9 @@ TEST(ArgumentText, WizardVector)
          {"javaw.exe", "-Xmx64m", "-Dx=1", "-cp", ".;install.jar", "Main", "one", "two", "-s",
           "\"C:\\My Props\\a.txt\""}},
         {{javaw, "", "", ".;install.jar", "Main", 1, 1}, "x", {"javaw.exe", "", ".;install.jar", "Main", "-q", "x"}},
-        {{javaw, "", "", ".;install.jar", "Main", 1, 0}, "", {"javaw.exe", "", ".;install.jar", "Main"}},
+        // a quiet run without details: the wizard still hears "-q"
+        {{javaw, "", "", ".;install.jar", "Main", 1, 0}, "", {"javaw.exe", "", ".;install.jar", "Main", "-q"}},
+        {{javaw, "", "", ".;install.jar", "Main", 0, 1}, "", {"javaw.exe", "", ".;install.jar", "Main", "-s"}},
         {{javaw, "", "", ".;install.jar", "", 0, 0}, "", {"javaw.exe", "", ".;install.jar", ""}},
         {{"javaw.exe", "  ", "", "", "a  b", 0, 0}, "", {"javaw.exe", "", "", "", "", "", "a", "", "b"}},
         {{"C:\\jre\\bin\\", "", "", ".;C:\\My Files\\install.jar", "Main", 0, 1}, "\"a b\"",

@@ -67,8 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"QuietWithoutBlank", 1, 0, "C:\\props.txt", {"-q", "C:\\props.txt"}, 12},
         SwitchCase{"BothSwitchesGiveQuiet", 1, 1, "C:\\Temp Files\\a.properties",
                    {"-q", "C:\\Temp Files\\a.properties"}, 12},
-        SwitchCase{"QuietWithEmptyDetails", 1, 0, "", {}, 10},
-        SwitchCase{"PropertiesWithEmptyDetails", 0, 1, "", {}, 10},
+        // a switch without details reaches the wizard alone
+        SwitchCase{"QuietWithEmptyDetails", 1, 0, "", {"-q"}, 11},
+        SwitchCase{"PropertiesWithEmptyDetails", 0, 1, "", {"-s"}, 11},
+        SwitchCase{"BothSwitchesWithEmptyDetails", 1, 1, "", {"-q"}, 11},
         SwitchCase{"DetailsWithoutSwitch", 0, 0, "C:\\ignored.properties", {}, 10},
         // a folder with a blank and a trailing back slash: the closing quote
         // must not be read as an escaped quote

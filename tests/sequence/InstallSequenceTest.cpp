@@ -15,6 +15,7 @@
 
 #include "install/Install.h"
 #include "install/ProcessGlobals.h"
+#include "util/RunRights.h"
 
 namespace {
 
@@ -675,6 +676,68 @@ TEST_F(InstallSequenceTest, EachFailingStepEndsWithItsOwnResult)
         EXPECT_TRUE(boxes.texts().empty());
         DeleteFileA("errors.log");
         DeleteFileA("jinstall.log");
+    }
+}
+
+// ---------------------------------------------------------------- rights
+
+// A run without administrator rights (a standard user's, as a setup program
+// made with "--run-as user" gives one) stops before the first step that
+// only an administrator can do: its own code and message, and nothing
+// changed (no archive run, no JVM folder, no registry key). Wine runs every
+// process as an administrator, so the rights come from the test seam.
+TEST_F(InstallSequenceTest, StandardUserStopsBeforeAStepOnlyAnAdministratorCanDo)
+{
+    struct RightsGuard {
+        ~RightsGuard() { restoreRunRightsFromToken(); }
+    } guard;
+    const std::string control = std::string(TypicalControl) + "searchForJvm=no\n";
+    struct RightsCase {
+        const char *name;
+        std::string control;
+        std::string target; // the JVM's folder; empty: the package's own
+        RunRights rights;
+        InstallResult expected;
+    } cases[] = {
+        {"registry by default", control, sibling("user-registry") + "\\jre", RunRightsStandardUser, InstallNeedsAdministrator},
+        {"under Program Files", control + "configureWinRegistry=no\n", programs + "\\Acme\\jre",
+         RunRightsStandardUser, InstallNeedsAdministrator},
+        {"a folder of the user's without registry", control + "configureWinRegistry=no\n", sibling("user-own") + "\\jre",
+         RunRightsStandardUser, InstallSucceeded},
+        {"the package's own folder", control + "predefinedJvmInstallDir=[$AppDir]\n", "", RunRightsStandardUser,
+         InstallSucceeded},
+        {"an administrator", control, sibling("admin") + "\\jre", RunRightsAdministrator, InstallSucceeded},
+        {"SYSTEM", control, sibling("system") + "\\jre", RunRightsSystem, InstallSucceeded},
+    };
+    for (const RightsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, JavaSoft);
+        writePackage(c.control + (c.target.empty() ? "" : "predefinedJvmInstallDir=" + c.target + "\n"),
+                     {"jvm-setup.exe", "fakesfx.ini"});
+        packagedArchive({});
+        DeleteFileA((unpack + "\\fakesfx-runs.txt").c_str());
+        writeFileText(showFile, "ok\n");
+        overrideRunRightsForTest(c.rights);
+        Install install;
+        ErrorBoxWatcher boxes;
+        EXPECT_EQ(c.expected == InstallSucceeded, install.install(1, 0, "") != 0);
+        restoreRunRightsFromToken();
+        EXPECT_EQ(c.expected, install.result);
+        EXPECT_TRUE(boxes.texts().empty());
+        std::string errors = readFileText(unpack + "\\errors.log") + readFileText(start + "\\errors.log");
+        if (c.expected == InstallNeedsAdministrator) {
+            EXPECT_TRUE(fakeArchiveRuns(unpack).empty()) << "the archive ran";
+            EXPECT_FALSE(fileExists(c.target)) << "the JVM's folder was made";
+            EXPECT_FALSE(RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, JavaSoft));
+            EXPECT_NE(std::string::npos, errors.find("This installation needs administrator rights: the packaged JVM "))
+                << errors;
+        } else {
+            EXPECT_EQ(1u, fakeArchiveRuns(unpack).size());
+            EXPECT_EQ(std::string::npos, errors.find("administrator rights")) << errors;
+        }
+        DeleteFileA((unpack + "\\errors.log").c_str());
+        DeleteFileA((start + "\\errors.log").c_str());
+        DeleteFileA((unpack + "\\jinstall.log").c_str());
     }
 }
 

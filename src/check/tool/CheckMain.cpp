@@ -12,6 +12,7 @@ static const char Usage[] =
     "usage: qivcheck [--json] [--unpacked] <package folder>\n"
     "       qivcheck [--json] --machine <package folder>   (Windows: also the installed JVMs the search would try)\n"
     "       qivcheck [--json] --runtime <runtime folder> <package folder>   (also the runtime tavrix-pack --runtime packs)\n"
+    "       qivcheck [--json] --run-as user <package folder>   (also what a standard user cannot do, for tavrix-pack --run-as user)\n"
     "a folder without installer.exe and META-INF\\MANIFEST.MF is an author's folder (tavrix-pack's input):\n"
     "the files tavrix-pack adds (TestJvm.class, cleanup.exe, startdir.txt, TavrixStart.class, the manifest) are not looked for;\n"
     "--unpacked checks it as an unpacked package all the same\n"
@@ -58,7 +59,7 @@ static bool isAuthorFolder(const char *folder)
 
 int main(int argc, char **argv)
 {
-    bool json = false, machine = false, unpacked = false;
+    bool json = false, machine = false, unpacked = false, standardUser = false;
     const char *folder = NULL, *runtimeFolder = NULL;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--json") == 0) {
@@ -73,6 +74,14 @@ int main(int argc, char **argv)
                 return ExitUsage;
             }
             runtimeFolder = argv[++i];
+        } else if (strcmp(argv[i], "--run-as") == 0) {
+            // the rights the setup program asks for: user warns about what a standard user cannot do
+            if (i + 1 >= argc || (strcmp(argv[i + 1], "admin") != 0 && strcmp(argv[i + 1], "user") != 0 &&
+                                  strcmp(argv[i + 1], "highest") != 0)) {
+                fprintf(stderr, "qivcheck: --run-as takes admin, user or highest\n%s", Usage);
+                return ExitUsage;
+            }
+            standardUser = strcmp(argv[++i], "user") == 0;
         } else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
             fputs(Usage, stdout);
             return 0;
@@ -112,6 +121,7 @@ int main(int argc, char **argv)
     CheckOptions options;
     memset(&options, 0, sizeof options);
     options.packSource = !unpacked && isAuthorFolder(folder);
+    options.standardUser = standardUser;
     if (runtimeFolder) {
         folderPackageFiles(runtimeFolder, &runtimeFiles);
         options.runtime = &runtime;

@@ -16,6 +16,7 @@
 #include "pack/PackPlan.h"
 #include "pack/SetupIdentity.h"
 #include "pack/SetupScript.h"
+#include "pack/WingetManifest.h"
 #include "pack/tool/PackFolder.h"
 #include "pack/tool/RuntimeBuild.h"
 #include "pack/tool/Signing.h"
@@ -68,6 +69,26 @@ static void plainOnly(std::string *name)
             c = '_';
 }
 
+// The three winget manifest files of the setup program just written (its
+// hash given), each written whole beside its final name first.
+static bool writeWingetManifests(const PackOptions &options, const std::string &folder, const std::string &hash)
+{
+    WingetPackage package = {options.winget, options.identity, options.arch, options.runAs, hash};
+    for (const WingetFile &file : wingetManifests(package)) {
+        std::string path = folder + "/" + file.name, partial = path + ".part";
+        if (!writeFileBytes(partial, file.text) || rename(partial.c_str(), path.c_str()) != 0) {
+            unlink(partial.c_str());
+            fail(path + " cannot be written");
+            return false;
+        }
+        printf("tavrix-pack: wrote %s\n", path.c_str());
+    }
+    if (options.winget.license.empty())
+        fprintf(stderr, "tavrix-pack: note: the winget manifest says License \"%s\": give --license\n",
+                WingetDefaultLicense);
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     PackOptions options;
@@ -103,6 +124,17 @@ int main(int argc, char **argv)
         return fail(error);
     if (signing.way != SignNone && options.nsiOnly)
         return fail("--nsi-only builds no program to sign: sign the setup program that makensis builds");
+    bool winget = !options.winget.folder.empty();
+    if (!winget && (!options.winget.id.empty() || !options.winget.url.empty() || !options.winget.license.empty() ||
+                    !options.winget.description.empty()))
+        return fail("--id, --url, --license and --description belong to --winget-manifest FOLDER");
+    if (winget && options.nsiOnly)
+        return fail("--nsi-only builds no program for a winget manifest to name");
+    if (winget && !checkWingetOptions(options.winget, options.identity, &error))
+        return fail(error);
+    std::string wingetFolder = winget ? fullPath(options.winget.folder) : "";
+    if (winget && (wingetFolder.empty() || !isFolder(wingetFolder)))
+        return fail("--winget-manifest " + options.winget.folder + " is no folder");
 
     // the control file, read as the bootstrapper reads it
     int keys = 0;
@@ -124,6 +156,7 @@ int main(int argc, char **argv)
     // packing, warnings are shown
     CheckOptions checkOptions = {};
     checkOptions.packSource = 1;
+    checkOptions.standardUser = options.runAs == RunAsUser;
     if (!runtimeFolder.empty()) {
         folderPackageFiles(runtimeFolder.c_str(), &runtimeFiles);
         checkOptions.runtime = &runtimeSetting;
@@ -294,7 +327,7 @@ int main(int argc, char **argv)
         setupName += ".exe";
         plainOnly(&setupName);
         if (!writeFileBytes(out, "\xEF\xBB\xBF" + setupScript(plan, options.arch, filesFolder, setupName,
-                                                                   identityLines)))
+                                                                   identityLines, options.runAs)))
             return fail(out + " cannot be written");
         printf("tavrix-pack: wrote %s and %s/ (%s, %zu files); makensis %s builds %s\n", out.c_str(),
                staging.c_str(), arch.c_str(), plan.entries.size() + 1, nameOf(out).c_str(), setupName.c_str());
@@ -302,7 +335,7 @@ int main(int argc, char **argv)
     }
 
     std::string script = staging + "/setup.nsi";
-    if (!writeFileBytes(script, "\xEF\xBB\xBF" + setupScript(plan, options.arch, filesFolder, "setup.exe", identityLines))) {
+    if (!writeFileBytes(script, "\xEF\xBB\xBF" + setupScript(plan, options.arch, filesFolder, "setup.exe", identityLines, options.runAs))) {
         removeTree(staging);
         return fail(script + " cannot be written");
     }
@@ -333,5 +366,7 @@ int main(int argc, char **argv)
            signing.way == SignNone          ? ""
            : parts.runtimeArchive.empty() ? ", signed with installer.exe and cleanup.exe"
                                             : ", signed with installer.exe, cleanup.exe and the runtime archive");
+    if (winget)
+        return writeWingetManifests(options, wingetFolder, sha256Hex(bytes)) ? 0 : 1;
     return 0;
 }
