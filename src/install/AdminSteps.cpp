@@ -28,9 +28,13 @@ static bool inProtectedFolder(const JvmInstallPlan &plan)
 {
     const char *folder = plan.predefinedJvmInstallDir ? plan.predefinedJvmInstallDir : "";
     switch (installDirVariable(folder)) {
-    case InstallDirProgramFiles:
     case InstallDirWindows:
         return true;
+    case InstallDirProgramFiles:
+        // a standard user's programs folder is the user's own
+        // %LOCALAPPDATA%\Programs: only an elevated run puts "[$ProgFilesDir]"
+        // below Program Files
+        return false;
     case InstallDirNoVariable:
         for (const char *programs : plan.programFolders)
             if (folderIsUnder(folder, programs))

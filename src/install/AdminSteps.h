@@ -23,7 +23,7 @@ struct JvmInstallPlan {
 
 enum AdminStep {
     AdminStepRegistry = 1,       // registration under HKEY_LOCAL_MACHINE, launchers into the Windows folder
-    AdminStepProtectedFolder = 2, // predefinedJvmInstallDir under Program Files or the Windows folder
+    AdminStepProtectedFolder = 2, // predefinedJvmInstallDir under Program Files (by its path) or the Windows folder
 };
 
 // The steps of the plan that need an administrator, as AdminStep bits; 0

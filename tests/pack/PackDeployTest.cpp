@@ -139,8 +139,11 @@ TEST_F(PackDeployTest, RunAsUserWarnsAboutWhatAStandardUserCannotDo)
         const char *subjects;
     } cases[] = {
         {"registry by default", "", "user", 1, "configureWinRegistry"},
-        {"Program Files and registry", "predefinedJvmInstallDir=[$ProgFilesDir]\\Acme\\jre\r\n", "user", 2,
+        {"Program Files and registry", "predefinedJvmInstallDir=C:\\Program Files\\Acme\\jre\r\n", "user", 2,
          "configureWinRegistry predefinedJvmInstallDir"},
+        // a standard user's "[$ProgFilesDir]" is the user's own programs folder
+        {"the programs folder without registry",
+         "configureWinRegistry=no\r\npredefinedJvmInstallDir=[$ProgFilesDir]\\Acme\\jre\r\n", "user", 0, ""},
         {"Windows folder", "configureWinRegistry=no\r\npredefinedJvmInstallDir=C:\\WINDOWS\\jre\r\n", "user", 1,
          "predefinedJvmInstallDir"},
         {"Program Files (x86) by name", "configureWinRegistry=no\r\npredefinedJvmInstallDir=c:\\program files (x86)\\Acme\r\n",
