@@ -43,7 +43,7 @@ static std::string unpackPath(const std::string &folder)
 // and the failure handler.
 static const char ScriptHead[] = R"(; The setup program of an install package, written by tavrix-pack.
 Unicode true
-SetCompressor /SOLID lzma
+SetCompressor lzma
 CRCCheck on
 SilentInstall silent
 RequestExecutionLevel admin
