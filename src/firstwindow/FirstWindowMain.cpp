@@ -34,7 +34,7 @@ struct FirstWindowState {
     unsigned permille;
 };
 
-static FirstWindowState g_state;
+static FirstWindowState g_state = {{0, NULL}, {0}, 1001}; // the first look sets the bar
 
 // The bytes of every file below folder (path holds the folder, with room to
 // build the names below it).
@@ -78,7 +78,13 @@ static void followTheUnpack(HWND dialog)
     unsigned permille = firstWindowPermille(bytesBelow(path, lstrlenW(path)), g_state.args.payloadBytes);
     if (permille != g_state.permille) {
         g_state.permille = permille;
-        InvalidateRect(GetDlgItem(dialog, FirstWindowBarControl), NULL, FALSE);
+        HWND bar = GetDlgItem(dialog, FirstWindowBarControl);
+        // the bar's own text (never drawn) says how far it is, for screen
+        // readers and for tests: "0%" to "100%"
+        char percent[8];
+        textFormat(percent, sizeof percent, "%u%%", permille / 10);
+        SetWindowTextA(bar, percent);
+        InvalidateRect(bar, NULL, FALSE);
     }
 }
 
