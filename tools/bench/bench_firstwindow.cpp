@@ -7,7 +7,9 @@
 // that was not there before it started (of the program or of any program it
 // starts: the first window a user sees). Prints
 // "first-window-ms=<ms> title=<window text>" (or "first-window-ms=none"),
-// then waits for the program's end and prints "ms=<ms> exit=<code>".
+// then waits for the program's end (answering any message box with OK) and
+// prints "ms=<ms> exit=<code>". It also stands in for a runtime's java.exe
+// in the benchmark: run with arguments it cannot start, it ends at once.
 // Built for both architectures, so that it runs in a 32-bit prefix too.
 #include <windows.h>
 
@@ -42,6 +44,16 @@ static BOOL CALLBACK findNewWindow(HWND window, LPARAM data)
         return TRUE;
     ((NewWindow *)data)->found = window;
     return FALSE;
+}
+
+// A visible dialog with an OK button: a message box, answered with OK.
+static BOOL CALLBACK answerBox(HWND window, LPARAM)
+{
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (IsWindowVisible(window) && strcmp(className, "#32770") == 0 && GetDlgItem(window, IDOK))
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
 }
 
 static double msSince(const LARGE_INTEGER &start, const LARGE_INTEGER &frequency)
@@ -107,7 +119,9 @@ int main(int argc, char **argv)
         printf("first-window-ms=none\n");
     }
     fflush(stdout);
-    WaitForSingleObject(info.hProcess, 300000);
+    // to its end; a message box (a machine without a fitting JVM) is answered
+    while (msSince(start, frequency) < 300000 && WaitForSingleObject(info.hProcess, 100) == WAIT_TIMEOUT)
+        EnumWindows(answerBox, 0);
     DWORD code = 0;
     GetExitCodeProcess(info.hProcess, &code);
     printf("ms=%.0f exit=%lu\n", msSince(start, frequency), code);
