@@ -1,10 +1,10 @@
 // The NSIS script of a setup program. Unless the run is quiet, the setup
-// program first unpacks and starts firstwindow.exe (when the plan holds it),
-// the window shown while it unpacks the rest. It unpacks the package into a new folder under the user's
-// temporary folder (made for it alone: see UnpackFolderSddl), writes
-// "startdir.txt" naming the folder that holds the setup program, runs
-// installer.exe there with the setup program's own arguments, waits for it
-// and ends with its exit code. An unpack that fails
+// program first unpacks and starts firstwindow.exe (when the plan holds it):
+// the window shown while it unpacks the rest. It unpacks the package into a
+// new folder under the user's temporary folder (made for it alone: see
+// UnpackFolderSddl), writes "startdir.txt" naming the folder that holds the
+// setup program, runs installer.exe there with the setup program's own
+// arguments, waits for it and ends with its exit code. An unpack that fails
 // leaves nothing behind and ends with SetupUnpackFailedCode after a message
 // (no message in a quiet install: "-q" or "-s" followed by more text, the
 // bootstrapper's own switch rule). Platform-free.
