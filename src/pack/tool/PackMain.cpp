@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,12 @@ int main(int argc, char **argv)
         if (!options.nsiOnly)
             removeTree(staging);
         return fail(error.empty() ? "the manifest cannot be written" : error);
+    }
+    // firstwindow.exe, first in the plan, is signed after the others: a
+    // signer's refusal names installer.exe first, as it always has
+    if (!toSign.empty() && toSign[0].label == FirstWindowName) {
+        std::rotate(toSign.begin(), toSign.begin() + 1, toSign.end());
+        std::rotate(signedTargets.begin(), signedTargets.begin() + 1, signedTargets.end());
     }
     if (signing.way != SignNone && signing.options.timestamp.empty())
         fprintf(stderr, "tavrix-pack: note: no --timestamp: the signatures carry no time stamp, so Windows stops "
