@@ -166,7 +166,11 @@ protected:
 // the bar move on any machine.
 TEST_F(E2eFirstWindowTest, VisibleRunShowsTheFirstWindowAndItsBarQuietRunShowsNone)
 {
-    registerFakeJre({{"version", "17.0.2"}});
+    // a fitting JVM is registered: the runtime is unpacked (what the first
+    // window follows) but not installed, so nothing stays on the machine
+    std::string jre = scratchFolder("jre17");
+    FakeJvm::createHome(jre, {"java.exe", "javaw.exe"}, {{"version", "17.0.2"}});
+    registerJvm("Java Runtime Environment", "17", jre, "0");
     FakeJvm::createHome(runtime, {"java.exe", "javaw.exe"}, {{"version", "17.0.9"}});
     writeFileText(runtime + "\\release", "JAVA_VERSION=\"17.0.9\"\n");
     makeFolders(runtime + "\\lib");
@@ -194,6 +198,7 @@ TEST_F(E2eFirstWindowTest, VisibleRunShowsTheFirstWindowAndItsBarQuietRunShowsNo
     Seen visible = watchRun(setup, "", downloads, temp, 240000);
     ASSERT_TRUE(visible.ended);
     EXPECT_EQ(0u, visible.exitCode);
+    EXPECT_EQ(1, wizardRuns(jre)) << "the wizard ran on the registered JVM";
     EXPECT_EQ(L"Unpacking the installer...", visible.firstText) << "the status window's text, in the same language";
     EXPECT_FALSE(visible.statusBeforeFirst);
     EXPECT_TRUE(visible.statusSeen);
