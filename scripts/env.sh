@@ -14,7 +14,7 @@ tavrix_need_packages() {
   local wanted=(cmake ninja-build g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
                 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 xvfb x11-apps
                 imagemagick googletest openjdk-17-jdk-headless jasmin-sable clang libclang-rt-14-dev nsis
-                osslsigncode openssl softhsm2 libengine-pkcs11-openssl "$@")
+                osslsigncode openssl softhsm2 libengine-pkcs11-openssl libzip-dev ccache "$@")
   local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

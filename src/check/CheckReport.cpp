@@ -1,6 +1,7 @@
 #include "util/text.h"
 
 #include "check/CheckReport.h"
+#include "check/JarCheck.h"
 
 static const char *originText(const KeyValue *value, char *text, size_t capacity)
 {
@@ -177,6 +178,7 @@ void writeCheckText(FILE *out, const PackageCheck *check, TextSections extra, co
         }
         free(order);
     }
+    writeJarText(out, check->jar);
     if (extra)
         extra(out, context);
     char summary[128];
@@ -263,7 +265,9 @@ void writeCheckJson(FILE *out, const PackageCheck *check, JsonMembers extra, con
     }
     free(order);
     int exitCode = check->errors ? 1 : (check->warnings ? 2 : 0);
-    fprintf(out, "],\"errors\":%u,\"warnings\":%u,\"exitCode\":%d", check->errors, check->warnings, exitCode);
+    fputc(']', out);
+    writeJarJson(out, check->jar);
+    fprintf(out, ",\"errors\":%u,\"warnings\":%u,\"exitCode\":%d", check->errors, check->warnings, exitCode);
     if (extra)
         extra(out, context);
     fputs("}\n", out);

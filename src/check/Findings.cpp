@@ -36,6 +36,11 @@ static const struct {
     {"runtime-home", FindingError},
     {"runtime-machine", FindingWarning},
     {"runtime-jvm-version", FindingWarning},
+    {"no-loader-command", FindingError},
+    {"class-not-in-jar", FindingError},
+    {"start-not-proved", FindingWarning},
+    {"class-too-new", FindingWarning},
+    {"no-starter-class", FindingError},
 };
 
 const char *findingKindName(FindingKind kind)
@@ -70,6 +75,7 @@ void releasePackageCheck(PackageCheck *check)
     free(check->findings);
     free(check->values);
     free(check->folder);
+    free(check->jar);
     memset(check, 0, sizeof *check);
 }
 

@@ -42,6 +42,11 @@ enum FindingKind {
     KindRuntimeHome,        // a JVM home the packed runtime cannot be found at
     KindRuntimeMachine,     // a runtime that does not run on every Windows the installer does
     KindRuntimeJvmVersion,  // jvmVersion differs from the runtime's version
+    KindNoLoaderCommand,    // loaderJavaCommand is empty, or TavrixStart with no class
+    KindClassNotInJar,      // the started class is neither in install.jar nor in the package folder
+    KindStartNotProved,     // no class of install.jar creates __qivwizard.sem, and no TavrixStart
+    KindClassTooNew,        // the started class needs a newer Java than the JVM rule accepts
+    KindNoStarterClass,     // loaderJavaCommand names TavrixStart, and TavrixStart.class is missing
     FindingKindCount
 };
 
@@ -75,8 +80,11 @@ struct KeyValue {
     const char *note;    // a short remark on the value; may be null
 };
 
+struct JarFacts;
+
 struct PackageCheck {
     char *folder;
+    JarFacts *jar;           // what install.jar holds (malloc'd; null when not looked at)
     Flag controlRead;        // qiv.control was found and read
     KeyValue *values;
     unsigned valueCount;

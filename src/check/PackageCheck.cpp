@@ -2,6 +2,7 @@
 
 #include "check/ControlCheck.h"
 #include "check/PackageCheck.h"
+#include "check/JarCheck.h"
 #include "check/PackageContents.h"
 
 void checkPackageFiles(const PackageFiles *files, PackageCheck *check, const CheckOptions *options)
@@ -14,6 +15,7 @@ void checkPackageFiles(const PackageFiles *files, PackageCheck *check, const Che
     if (runtime)
         checkRuntime(runtime, files, &reading, check, options->runtimeFacts);
     checkPackageParts(files, packSource, check);
+    checkWizardStart(files, &reading, packSource, check);
     if (!packSource)
         checkManifest(files, check); // tavrix-pack writes its own
     releaseControlReading(&reading);

@@ -7,29 +7,51 @@
 #include "cleanup/InstallerWait.h"
 #include "cleanup/SelfCopy.h"
 #include "report/Log.h"
+#include "util/SafeWrite.h"
 
 const char CleanupLogFilename[] = "tavrix-cleanup.log";
 
 struct CleanupRun {
     const char *commandLine;
     char *tempFolder;
-    char *logPath;
+    // the log's name in the temporary folder: "tavrix-cleanup.log", or the
+    // file of its own that the run made there when that name was a link
+    char logName[SafeWritePathCapacity];
     char *folder; // checked, full long path
 };
 
-static void logLine(const CleanupRun *run, const char *text)
+// The temporary folder is the user's (C:\Windows\Temp for SYSTEM, where
+// every user may create files): the log is appended only to a plain file.
+static void appendLogLine(CleanupRun *run, const char *line)
+{
+    SafeTarget target;
+    FILE *file = openAppendSafely(run->tempFolder, run->logName, 1, &target);
+    if (!file)
+        return;
+    if (target.ownFile) {
+        char *note = textAllocFormat("%s was not written (%s); this log is %s", run->logName,
+                                     linkVerdictText(target.refused), target.path);
+        if (note)
+            logLineTo(file, note);
+        free(note);
+        textCopy(run->logName, sizeof run->logName, target.name);
+    }
+    logLineTo(file, line);
+    fclose(file);
+}
+
+static void logLine(CleanupRun *run, const char *text)
 {
     const char *given = cleanupArgumentText(run->commandLine);
     char *line = run->folder ? textAllocFormat("cleanup of \"%s\": %s", run->folder, text)
                  : *given    ? textAllocFormat("cleanup %s: %s", given, text)
                              : textAllocFormat("cleanup: %s", text);
-    Log log;
-    if (line && run->logPath)
-        log.logMessage(run->logPath, line);
+    if (line && run->tempFolder)
+        appendLogLine(run, line);
     free(line);
 }
 
-static void logRefusal(const CleanupRun *run, CleanupRefusal refusal)
+static void logRefusal(CleanupRun *run, CleanupRefusal refusal)
 {
     char *text = textAllocFormat("nothing deleted: %s", cleanupRefusalText(refusal));
     if (text)
@@ -37,7 +59,7 @@ static void logRefusal(const CleanupRun *run, CleanupRefusal refusal)
     free(text);
 }
 
-static void logLeftovers(const CleanupRun *run, const RemovalLeftovers *left)
+static void logLeftovers(CleanupRun *run, const RemovalLeftovers *left)
 {
     char *text = leftoverText(left);
     if (text)
@@ -46,7 +68,7 @@ static void logLeftovers(const CleanupRun *run, const RemovalLeftovers *left)
 }
 
 // The copy in the temporary folder: delete the folder, then itself.
-static int removeAsCopy(const CleanupRun *run, const char *program)
+static int removeAsCopy(CleanupRun *run, const char *program)
 {
     RemovalLeftovers left;
     memset(&left, 0, sizeof left);
@@ -66,7 +88,7 @@ static int removeAsCopy(const CleanupRun *run, const char *program)
 // No copy could be started: delete what can go from here and leave the
 // running program's own file (and so its folder) for the next start of
 // Windows.
-static int removeInPlace(const CleanupRun *run, const char *program)
+static int removeInPlace(CleanupRun *run, const char *program)
 {
     RemovalLeftovers left;
     memset(&left, 0, sizeof left);
@@ -123,7 +145,7 @@ int runCleanup(const char *commandLine, unsigned long waitLimitMs)
     CleanupRun run;
     run.commandLine = commandLine;
     run.tempFolder = temporaryFolder();
-    run.logPath = run.tempFolder ? textAllocFormat("%s\\%s", run.tempFolder, CleanupLogFilename) : NULL;
+    textCopy(run.logName, sizeof run.logName, CleanupLogFilename);
     run.folder = NULL;
     // out of the unpack folder, which the program was started in: a
     // process's current folder cannot be removed
@@ -131,7 +153,6 @@ int runCleanup(const char *commandLine, unsigned long waitLimitMs)
         SetCurrentDirectoryA(run.tempFolder);
     int code = run.tempFolder ? cleanUpFolder(&run, waitLimitMs) : CleanupExitRefused;
     free(run.tempFolder);
-    free(run.logPath);
     free(run.folder);
     return code;
 }

@@ -2,6 +2,8 @@
 
 #include "cleanup/FolderRemoval.h"
 #include "launch/CleanUpPaths.h"
+#include "util/LinkRemoval.h"
+#include "util/PatientRemoval.h"
 #include "util/ansipath.h"
 #include "util/wide.h"
 
@@ -10,6 +12,7 @@ void clearLeftovers(RemovalLeftovers *left)
     for (unsigned long i = 0; i < left->count && i < LeftoverListLimit; i++)
         free(left->names[i]);
     left->count = 0;
+    left->lastError = 0;
 }
 
 static void note(RemovalLeftovers *left, const char *path, DWORD error)
@@ -17,6 +20,7 @@ static void note(RemovalLeftovers *left, const char *path, DWORD error)
     if (left->count < LeftoverListLimit)
         left->names[left->count] = textAllocFormat("%s (error %lu)", path, (unsigned long)error);
     left->count++;
+    left->lastError = error;
 }
 
 static Flag removeFile(const char *path, DWORD attributes, RemovalLeftovers *left)
@@ -101,7 +105,14 @@ Flag removeFolderTree(const char *folder, const char *keep, RemovalLeftovers *le
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return 1;
     // a link goes by itself: what it leads to belongs to someone else
-    Flag emptied = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? 1 : removeContents(folder, keep, left);
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        unsigned long error = 0;
+        if (removeLinkItself(folder, &error))
+            return 1;
+        note(left, folder, error);
+        return 0;
+    }
+    Flag emptied = removeContents(folder, keep, left);
     if (attributes & FILE_ATTRIBUTE_READONLY)
         SetFileAttributesA(folder, attributes & ~FILE_ATTRIBUTE_READONLY);
     if (RemoveDirectoryA(folder))
@@ -111,17 +122,29 @@ Flag removeFolderTree(const char *folder, const char *keep, RemovalLeftovers *le
     return 0;
 }
 
+struct TreeRemoval {
+    const char *folder;
+    const char *keep;
+    RemovalLeftovers *left;
+};
+
+static Flag removeTreeOnce(void *context, unsigned long *error)
+{
+    TreeRemoval *removal = (TreeRemoval *)context;
+    clearLeftovers(removal->left);
+    if (removeFolderTree(removal->folder, removal->keep, removal->left))
+        return 1;
+    // the kept file stays on purpose: nothing to wait for
+    *error = removal->left->count ? removal->left->lastError : 0;
+    return 0;
+}
+
 Flag removeFolderPatiently(const char *folder, const char *keep, unsigned long retryMs, RemovalLeftovers *left)
 {
-    DWORD start = GetTickCount();
-    for (;;) {
-        clearLeftovers(left);
-        if (removeFolderTree(folder, keep, left))
-            return 1;
-        if (GetTickCount() - start >= retryMs)
-            return 0;
-        Sleep(RemovalRetryPollMs);
-    }
+    Patience patience;
+    startPatience(&patience, retryMs);
+    TreeRemoval removal = {folder, keep, left};
+    return retryRemoval(removeTreeOnce, &removal, &patience, NULL);
 }
 
 char *leftoverText(const RemovalLeftovers *left)

@@ -6,8 +6,7 @@
 
 enum {
     LeftoverListLimit = 20,  // entries named in the log line; the rest counted
-    RemovalRetryMs = 5000,   // a file that another process still holds
-    RemovalRetryPollMs = 250
+    RemovalRetryMs = 5000,   // a file that another process still holds (the clean-up program's budget)
 };
 
 // What a removal could not delete: files, and folders that stayed although
@@ -15,6 +14,7 @@ enum {
 struct RemovalLeftovers {
     unsigned long count;
     char *names[LeftoverListLimit]; // "path (error N)", malloc'd
+    unsigned long lastError;        // the error of the last entry that stayed
 };
 
 void clearLeftovers(RemovalLeftovers *left);
@@ -25,9 +25,10 @@ void clearLeftovers(RemovalLeftovers *left);
 // never what it leads to. Goes on past failures. True when folder is gone.
 Flag removeFolderTree(const char *folder, const char *keep, RemovalLeftovers *left);
 
-// removeFolderTree again and again, every RemovalRetryPollMs for up to
-// retryMs, while something stays; left tells what stayed after the last
-// round.
+// removeFolderTree again, in short steps for up to retryMs, while what stays
+// was refused for a reason that passes by itself (a file another process is
+// closing: util/PatientRemoval); left tells what stayed after the last
+// round. A link is removed itself in every round, never entered.
 Flag removeFolderPatiently(const char *folder, const char *keep, unsigned long retryMs, RemovalLeftovers *left);
 
 // The log line for leftovers: 'N entries could not be deleted: a (error 32); ...'

@@ -32,6 +32,7 @@ Install::Install() : winNT(0), quiet(0), propertiesInstall(0), result(InstallOth
     errorText = allocText(ErrorTextCapacity);
     errorDetails = allocText(ErrorTextCapacity);
     homeDirectory[0] = '\0';
+    launchCause[0] = '\0';
     defaultJvmSearchSettings(&jvmSearch);
 }
 

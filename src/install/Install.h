@@ -26,6 +26,7 @@ enum {
     SearchForJvmCapacity = 100,
     PathCapacity = 5001,
     ErrorTextCapacity = 5000,
+    LaunchCauseCapacity = 400,
 };
 
 class Install : public Trace {
@@ -105,6 +106,10 @@ public:
     char *errorText;
     char *errorDetails;
     char homeDirectory[PathCapacity];
+    // why the last wizard launch did not prove its start (no
+    // __qivwizard.sem and the JVM's exit code); "" when it did or none ran.
+    // Logged after the launch failure's message.
+    char launchCause[LaunchCauseCapacity];
 
     Flag quiet;
     Flag propertiesInstall;

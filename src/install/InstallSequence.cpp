@@ -46,6 +46,7 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
 
     errorText[0] = '\0';
     errorDetails[0] = '\0';
+    launchCause[0] = '\0';
     bool installedByThisRun = false;
     bool launched = false;
     // each step that fails names itself here; a set-up that fails stays "other"
@@ -99,6 +100,8 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
         textCopy(errorDetails, ErrorTextCapacity, OtherCausesText);
     logAndTraceMessage(ErrorsFilename, TraceFilename, errorText);
     logAndTraceMessage(ErrorsFilename, TraceFilename, errorDetails);
+    if (result == InstallWizardNotStarted && launchCause[0])
+        logAndTraceMessage(ErrorsFilename, TraceFilename, launchCause);
     showError(errorText, errorDetails);
     cleanUp(0);
     if (showDialogFilename && *showDialogFilename)

@@ -11,7 +11,10 @@
 #include "launch/LineReader.h"
 #include "launch/ManifestEntry.h"
 #include "launch/NativeRecord.h"
+#include "launch/TempJvmFolder.h"
 #include "util/FileIdentity.h"
+#include "util/PatientRemoval.h"
+#include "util/SafeWrite.h"
 #include "util/ansipath.h"
 #include "util/fileutil.h"
 
@@ -76,6 +79,9 @@ void Install::cleanUp(Flag launched)
 
 void Install::cleanUpManifest(Flag launched)
 {
+    // The wizard's JVM has just ended and may hold its files a moment longer.
+    Patience patience;
+    startPatience(&patience, RemovalPatienceMs);
     FILE *manifest = pathExists(ManifestFilename) ? fopen(ManifestFilename, "rt") : NULL;
     if (manifest) {
         char line[ManifestLineCapacity];
@@ -88,7 +94,7 @@ void Install::cleanUpManifest(Flag launched)
             }
             switch (manifestEntry(line, name, sizeof name)) {
             case ManifestFile:
-                remove(name); // a missing file or a folder is passed over
+                deleteFilePatiently(name, &patience, NULL); // a missing file or a folder is passed over
                 break;
             case ManifestOutside:
                 traceMessage(TraceFilename, "manifest entry outside the install folder not deleted:", name);
@@ -104,7 +110,7 @@ void Install::cleanUpManifest(Flag launched)
     }
     remove(ManifestFilename);
     _rmdir(ManifestFolder); // goes only when empty
-    remove(InstallJarFilename);
+    deleteFilePatiently(InstallJarFilename, &patience, NULL);
 
     if (pathExists(TempTraceFilename)) {
         remove(TempTraceFilename);
@@ -176,30 +182,12 @@ void Install::cleanUpJvmDir()
     delete jvm;
 
     // The folder comes from a file that the wizard may have written: it is
-    // removed only by its full name, and never when it is a drive root, the
-    // Windows folder, or the folder that still holds this run's logs.
+    // removed only inside the unpack folder, never through a link, and never
+    // when it is a drive root, the Windows folder, the folder that still
+    // holds this run's logs or one the clean-up program protects.
     const char *folder = tempJvmFolder(record);
     char full[CleanUpPathCapacity];
-    char windowsFolder[CleanUpPathCapacity];
-    char unpackFolder[CleanUpPathCapacity];
-    TempJvmDirVerdict verdict = judgeTempJvmDir(folder, "", "");
-    if (verdict == TempJvmDirRemovable) {
-        if (!resolveFolder(folder, full, sizeof full)) {
-            traceUnableToDelete(this, folder);
-            free(record);
-            return;
-        }
-        if (!resolveFolder(homeDirectory, windowsFolder, sizeof windowsFolder))
-            textCopy(windowsFolder, sizeof windowsFolder, homeDirectory);
-        // the long form, so a folder above it is recognised whatever the spelling
-        if (!resolveFolder(".", unpackFolder, sizeof unpackFolder))
-            getCurrentDir(unpackFolder, sizeof unpackFolder);
-        verdict = judgeTempJvmDir(full, windowsFolder, unpackFolder);
-        if (verdict == TempJvmDirRemovable && homeDirectory[0] && isSameOnDisk(full, homeDirectory))
-            verdict = TempJvmDirWindowsFolder;
-        if (verdict == TempJvmDirRemovable && isSameOnDisk(full, "."))
-            verdict = TempJvmDirUnpackFolder;
-    }
+    TempJvmDirVerdict verdict = checkTempJvmFolder(folder, homeDirectory, full, sizeof full);
     if (verdict != TempJvmDirRemovable) {
         char *text = textAllocFormat("temporary JVM folder not removed (%s):", tempJvmDirVerdictText(verdict));
         traceMessage(TraceFilename, text ? text : "temporary JVM folder not removed:", folder);
@@ -208,8 +196,11 @@ void Install::cleanUpJvmDir()
         return;
     }
 
-    if (!delDirTree(full))
+    unsigned long error = 0;
+    if (!removeTempJvmFolder(full, &error)) {
         traceUnableToDelete(this, full);
+        traceMessage(TraceFilename, "last refusal (error)", (int)error);
+    }
     char bin[CleanUpPathCapacity];
     textFormat(bin, sizeof bin, "%s%s%s", full, DIR_END, BinDir);
     _rmdir(bin);
@@ -268,23 +259,12 @@ void Install::cleanUpLogFiles()
     _cleanUpLogFiles(destination);
 }
 
+// The start folder belongs to whoever started the install: the test never
+// opens a name that is there, it creates a fresh one and lets it go with its
+// handle.
 bool Install::isDirWriteProtected(const char *folder)
 {
-    if (!folder || !*folder)
-        return true;
-    char probe[CleanUpPathCapacity];
-    textFormat(probe, sizeof probe, "%s%s%s", folder, DIR_END, WriteTestFilename);
-    FILE *file = fopen(probe, "wt");
-    if (!file)
-        return true;
-    // the flush makes a refused write show here rather than be lost in the buffer
-    bool written = fputs("ok", file) >= 0 && fflush(file) == 0;
-    long position = -1;
-    if (fseek(file, 0, SEEK_END) == 0)
-        position = ftell(file);
-    fclose(file);
-    remove(probe);
-    return !written || position <= 0;
+    return !folderTakesNewFiles(folder, WriteTestFilename);
 }
 
 // True when the name ends in ".log": the platform's search also matches
@@ -305,6 +285,21 @@ static bool isEmptyTextFile(const char *name)
     return empty;
 }
 
+// A log that was not appended to the file of its name: where it went instead.
+static void traceDivertedLog(Install *install, const char *name, const char *destination, const SafeTarget *written)
+{
+    if (written->refused == LinkSafe)
+        return;
+    char *text = written->ownFile
+                     ? textAllocFormat("%s in %s not written (%s); the log went to", name, destination,
+                                       linkVerdictText(written->refused))
+                     : textAllocFormat("%s in %s not written (%s), and no file of its own could be made there", name,
+                                       destination, linkVerdictText(written->refused));
+    if (text)
+        install->traceMessage(TraceFilename, text, written->ownFile ? written->path : "");
+    free(text);
+}
+
 void Install::_cleanUpLogFiles(const char *destination)
 {
     char currentDir[CleanUpPathCapacity];
@@ -323,10 +318,12 @@ void Install::_cleanUpLogFiles(const char *destination)
             continue;
         if (strcmp(entry.name, QivpandLogFilename) == 0 && isEmptyTextFile(entry.name))
             continue;
-        char target[CleanUpPathCapacity];
-        textFormat(target, sizeof target, "%s%s%s", destination, DIR_END, entry.name);
-        appendFile(entry.name, target); // refuses to append a file to itself
-        if (strcmp(entry.name, ErrorsFilename) == 0 && !pathExists(target)) {
+        // refuses to append a file to itself, and (elevated) to write through a link
+        SafeTarget written;
+        appendFileSafely(entry.name, destination, entry.name, &written);
+        traceDivertedLog(this, entry.name, destination, &written);
+        bool saved = (written.refused == LinkSafe || written.ownFile) && pathExists(written.path);
+        if (strcmp(entry.name, ErrorsFilename) == 0 && !saved) {
             traceMessage(TraceFilename, "Unable to save errors.log to", destination);
             showError("Unable to save errors.log", "Try installing from a non-write protected drive.");
         }

@@ -183,6 +183,14 @@ const char *tempJvmDirVerdictText(TempJvmDirVerdict verdict)
         return "the Windows folder";
     case TempJvmDirUnpackFolder:
         return "the unpack folder or a folder above it";
+    case TempJvmDirOutside:
+        return "not inside the unpack folder";
+    case TempJvmDirLinked:
+        return "a link on the way";
+    case TempJvmDirProtected:
+        return "a protected folder";
+    case TempJvmDirUnresolved:
+        return "no full path";
     }
     return "";
 }

@@ -34,7 +34,11 @@ enum TempJvmDirVerdict {
     TempJvmDirEmpty,          // nothing named
     TempJvmDirRoot,           // a drive or share root
     TempJvmDirWindowsFolder,  // the Windows folder
-    TempJvmDirUnpackFolder    // the unpack folder or a folder above it: its logs are still to be copied
+    TempJvmDirUnpackFolder,   // the unpack folder or a folder above it: its logs are still to be copied
+    TempJvmDirOutside,        // not inside the unpack folder (by identity): not this run's JVM
+    TempJvmDirLinked,         // a link (junction, mount point, symbolic link) on the way into it
+    TempJvmDirProtected,      // a folder the clean-up program never deletes
+    TempJvmDirUnresolved      // no full path for it
 };
 TempJvmDirVerdict judgeTempJvmDir(const char *folder, const char *windowsFolder, const char *unpackFolder);
 // The verdict as a short text for the trace.

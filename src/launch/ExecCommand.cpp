@@ -12,6 +12,12 @@ ExecCommand::ExecCommand()
 {
     textCopy(traceFilename, sizeof traceFilename, TraceFilename);
     textCopy(errorsFilename, sizeof errorsFilename, ErrorsFilename);
+    textCopy(debugFilename, sizeof debugFilename, DebugFilename);
+}
+
+void ExecCommand::setDebugFilename(const char *filename)
+{
+    textCopy(debugFilename, sizeof debugFilename, filename);
 }
 
 void ExecCommand::setTraceFilename(const char *filename)
@@ -49,7 +55,7 @@ Flag ExecCommand::formatCommand(const char *command, char *output)
         textFormat(output, capacity, "\"%s\"", command);
     else
         textCopy(output, capacity, command);
-    traceMessage(DebugFilename, "formattedCommand", output);
+    traceMessage(debugFilename, "formattedCommand", output);
     return 1;
 }
 

@@ -21,6 +21,8 @@ public:
     // copy the name (at most 5000 characters)
     void setTraceFilename(const char *filename);
     void setErrorsFilename(const char *filename);
+    // the command formatter's trace, "jdebug.log" unless set
+    void setDebugFilename(const char *filename);
     const char *getTraceFilename() const { return traceFilename; }
     const char *getErrorsFilename() const { return errorsFilename; }
 
@@ -44,6 +46,7 @@ public:
 private:
     char traceFilename[ExecFilenameCapacity];
     char errorsFilename[ExecFilenameCapacity];
+    char debugFilename[ExecFilenameCapacity];
 };
 
 #endif

@@ -18,6 +18,16 @@ static const char WizardArchiveFilename[] = "install.jar";
 
 enum { DisplayCommandCapacity = 10000 };
 
+// The real cause of a start that was not proved, written after the design's
+// message: the wizard's missing semaphore file and the JVM's exit code.
+static void noteUnprovedStart(char *cause, size_t capacity, int exitCode)
+{
+    textFormat(cause, capacity,
+               "cause: the wizard did not create %s in the unpack folder, and the JVM ended with exit code %d "
+               "(a jar that does not create it starts through TavrixStart)",
+               WizardStartedFilename, exitCode);
+}
+
 Flag Install::runJavaInstaller(const char *details)
 {
     return runInstaller(details);
@@ -68,6 +78,7 @@ Flag Install::_runInstaller(char **argv)
         remove(WizardStartedFilename);
     }
 
+    launchCause[0] = '\0';
     int result = spawnWait(jvmPath, argv);
     Flag started;
     if (result == -1) {
@@ -81,6 +92,8 @@ Flag Install::_runInstaller(char **argv)
         traceMessage(TraceFilename, "java wizard execed with no reported errors");
         if (_access(WizardStartedFilename, 0) != 0) {
             logAndTraceMessage(ErrorsFilename, TraceFilename, "Java wizard not started properly");
+            noteUnprovedStart(launchCause, LaunchCauseCapacity, result);
+            logAndTraceMessage(ErrorsFilename, TraceFilename, launchCause);
             started = 0;
         } else {
             remove(WizardStartedFilename);

@@ -47,8 +47,10 @@ int runLauncher(HINSTANCE instance, char *commandLine, int showCommand)
 
     // Before any path is read or built: a folder whose long name the code
     // page cannot write is worked in by its short form.
-    if (!enterUsableFolder(hasInstallSwitch(commandLine)))
+    if (!enterUsableFolder(hasInstallSwitch(commandLine))) {
+        saveErrorsLogToStartFolder(); // setup.exe removes the unpack folder next
         return InstallFolderNameUnusable;
+    }
 
     char *message = (char *)calloc(StatusMessageCapacity, 1);
     char *currentFolder = (char *)calloc(FolderCapacity, 1);

@@ -1,6 +1,8 @@
 #include "util/platform.h"
 
 #include "launcher/StartDir.h"
+#include "util/SafeWrite.h"
+#include "util/fileutil.h"
 
 static const char OriginalDirFilename[] = "startdir.txt";
 enum { StartDirLineRead = StartDirCapacity - 1 }; // at most 4999 characters
@@ -17,4 +19,20 @@ void getStartDir(char *output)
         output[0] = '\0';
     fclose(file);
     textTrimLineEnd(output);
+}
+
+Flag saveErrorsLogToStartFolder()
+{
+    static const char ErrorsFilename[] = "errors.log";
+    char *startFolder = (char *)malloc(StartDirCapacity);
+    if (!startFolder)
+        return 0;
+    getStartDir(startFolder);
+    Flag saved = 0;
+    if (startFolder[0] && isDir(startFolder)) {
+        SafeTarget target;
+        saved = appendFileSafely(ErrorsFilename, startFolder, ErrorsFilename, &target);
+    }
+    free(startFolder);
+    return saved;
 }

@@ -12,4 +12,10 @@ enum { StartDirCapacity = 5001 };
 // returns and line feeds; empty when the file is missing or unreadable.
 void getStartDir(char *output);
 
+// Appends "errors.log" of the current folder to the start folder's, where
+// an elevated run writes only to a plain file or to a file of its own
+// (util/SafeWrite). For a run that cannot go on in its unpack folder: the
+// user still gets the reason. True when something was written.
+Flag saveErrorsLogToStartFolder();
+
 #endif

@@ -69,7 +69,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         result.entries.push_back(entry);
         unpacked.push_back(FirstWindowName);
     }
-    bool hasControl = false, hasTestClass = false;
+        bool hasControl = false, hasTestClass = false, hasStarterClass = false;
 
     std::vector<std::string> folders(content.folders);
     std::sort(folders.begin(), folders.end());
@@ -112,6 +112,8 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
             hasControl = true;
         if (folded == "testjvm.class")
             hasTestClass = true;
+        if (folded == "tavrixstart.class")
+            hasStarterClass = true;
         PackEntry entry;
         entry.source = file;
         entry.added = false;
@@ -127,9 +129,12 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
     struct Added {
         const std::string *source;
         const char *name;
-    } added[] = {{&parts.installer, "installer.exe"}, {&parts.cleanup, "cleanup.exe"}, {&parts.testClass, "TestJvm.class"}};
+    } added[] = {{&parts.installer, "installer.exe"}, {&parts.cleanup, "cleanup.exe"}, {&parts.testClass, "TestJvm.class"},
+                 {&parts.starterClass, "TavrixStart.class"}};
     for (const Added &part : added) {
         if (std::string(part.name) == "TestJvm.class" && hasTestClass)
+            continue;
+        if (std::string(part.name) == "TavrixStart.class" && (hasStarterClass || part.source->empty()))
             continue;
         PackEntry entry;
         entry.source = *part.source;

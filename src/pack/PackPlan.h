@@ -18,6 +18,7 @@ struct PackAddedParts {
     std::string installer; // installer.exe of the chosen architecture
     std::string cleanup;   // cleanup.exe of the same
     std::string testClass; // TestJvm.class, added when the folder has none
+    std::string starterClass; // TavrixStart.class, added when loaderJavaCommand names it and the folder has none; "" for none
     std::string firstWindow; // firstwindow.exe of the same machine; "" for none (no window while unpacking)
     std::string runtimeArchive;      // the archive built from a runtime folder; "" for none
     std::string runtimeArchivePlace; // its place in the package ("jvmSelfExtractor"), back slashes

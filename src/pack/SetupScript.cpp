@@ -316,10 +316,10 @@ startDirDone:
   Call closeFirstWindow
   SetErrorLevel $0
   ; a folder the 8-bit programs cannot name: installer.exe did nothing there
-  ; but say why, and cleanup.exe could not be handed it
-  StrCmp $0 )" + std::to_string(InstallFolderNameUnusable) + R"( 0 +4
+  ; but say why (appended to its start folder's errors.log, never through a
+  ; link), and cleanup.exe could not be handed it
+  StrCmp $0 )" + std::to_string(InstallFolderNameUnusable) + R"( 0 +3
   SetOutPath $TEMP
-  CopyFiles /SILENT "$unpack\errors.log" "$EXEDIR"
   RMDir /r $unpack
   Return
 

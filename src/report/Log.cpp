@@ -6,16 +6,12 @@
 
 static const char EchoFilename[] = "term.log";
 
-void Log::logMessage(const char *path, const char *text)
+void logLineTo(FILE *file, const char *text)
 {
-    if (!path)
+    if (!file)
         return;
     if (!text)
         text = "";
-    FILE *file = fopen(path, "a+t");
-    if (!file)
-        return;
-
     char stamp[64];
     time_t now = time(NULL);
     struct tm *local = localtime(&now);
@@ -26,12 +22,22 @@ void Log::logMessage(const char *path, const char *text)
         *newline = '\0';
 
     fprintf(file, "%s %s\n", stamp, text);
-    fclose(file);
 
     if (_access(EchoFilename, 0) == 0) {
         fprintf(stdout, "%s %s\n", stamp, text);
         fflush(stdout);
     }
+}
+
+void Log::logMessage(const char *path, const char *text)
+{
+    if (!path)
+        return;
+    FILE *file = fopen(path, "a+t");
+    if (!file)
+        return;
+    logLineTo(file, text);
+    fclose(file);
 }
 
 void Log::logMessage(const char *path, const char *text, int value)

@@ -18,6 +18,10 @@ public:
     void logMessage(const char *path, const char *text1, const char *text2);
 };
 
+// Writes one time-stamped line to an open text file (and to standard output
+// while "term.log" exists), as logMessage does; the caller closes the file.
+void logLineTo(FILE *file, const char *text);
+
 // The text of the flag form: "text: true" / "text: false" (malloc, caller frees).
 char *logFlagText(const char *text, Flag flag);
 

@@ -54,3 +54,41 @@ IdentityDatabaseLine readIdentityDatabase(FILE *stream, char *value, size_t capa
     }
     return IdentityDatabaseAbsent;
 }
+
+// True when the path below the home holds a "." or ".." element, or is empty.
+static bool climbsOrIsEmpty(const char *rest)
+{
+    if (!*rest)
+        return true;
+    const char *element = rest;
+    for (;;) {
+        const char *end = strchr(element, '\\');
+        size_t length = end ? (size_t)(end - element) : strlen(element);
+        if (length == 0 || (length == 1 && element[0] == '.') ||
+            (length == 2 && element[0] == '.' && element[1] == '.'))
+            return true;
+        if (!end)
+            return false;
+        element = end + 1;
+    }
+}
+
+Flag identityDatabaseInsideHome(const char *value, const char *javaHome)
+{
+    if (!value || !javaHome || !*javaHome)
+        return 0;
+    size_t homeLength = strlen(javaHome);
+    if (javaHome[homeLength - 1] == '\\')
+        homeLength--;
+    if (homeLength == 0 || strlen(value) <= homeLength + 1 || value[homeLength] != '\\')
+        return 0;
+    for (size_t i = 0; i < homeLength; i++) {
+        char a = value[i] >= 'A' && value[i] <= 'Z' ? (char)(value[i] - 'A' + 'a') : value[i];
+        char b = javaHome[i] >= 'A' && javaHome[i] <= 'Z' ? (char)(javaHome[i] - 'A' + 'a') : javaHome[i];
+        char slashA = a == '/' ? '\\' : a;
+        char slashB = b == '/' ? '\\' : b;
+        if (slashA != slashB)
+            return 0;
+    }
+    return !climbsOrIsEmpty(value + homeLength + 1);
+}

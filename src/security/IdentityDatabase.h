@@ -29,4 +29,12 @@ void cleanIdentityDatabaseValue(char *value);
 // the result is IdentityDatabaseFound.
 IdentityDatabaseLine readIdentityDatabase(FILE *stream, char *value, size_t capacity);
 
+// True when the cleaned value names a file inside the JVM home: the home
+// (compared without regard to letter case, a last back slash not counted),
+// a back slash, and a relative path with no "." or ".." element. Anything
+// else, another folder, a variable such as "${user.home}", a drive-relative
+// name, is outside: the set-up never writes a keystore there on the word of
+// a file in that JVM's folder.
+Flag identityDatabaseInsideHome(const char *value, const char *javaHome);
+
 #endif

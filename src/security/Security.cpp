@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include "security/Security.h"
+#include "security/SecurityPath.h"
 #include "util/fileutil.h"
 
 static const char TraceFilename[] = "jinstall.log";
@@ -106,6 +107,10 @@ Flag Security::copySecurityFile(const char *source, const char *destination, Fla
         return 0;
     if (namesFolder(destination)) {
         traceMessage(TraceFilename, "security destination is a folder", destination);
+        return 0;
+    }
+    if (pathCrossesReparsePoint(destination)) {
+        traceMessage(TraceFilename, "security file not written through a link or junction", destination);
         return 0;
     }
 

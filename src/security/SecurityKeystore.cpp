@@ -82,6 +82,15 @@ Flag Security::getIdentityIdFilename(const char *javaHome, char *path)
         break;
     }
 
+    // A file of the JVM's folder steers where the set-up writes: it may only
+    // name a place inside that JVM's own home. Elsewhere the keystore goes
+    // nowhere, as for a line too long, rather than where that JVM never looks.
+    if (!identityDatabaseInsideHome(path, javaHome)) {
+        traceMessage(TraceFilename, "identity database outside the JVM home not followed", path);
+        path[0] = '\0';
+        return 1;
+    }
+
     // Its folder is made as one step: its parent must exist already.
     const char *lastBackslash = strrchr(path, '\\');
     if (lastBackslash && lastBackslash > path) {

@@ -6,10 +6,15 @@
 
 ProtectedFolderResult createProtectedFolder(const char *path, Flag removeWhenClosed, HANDLE *pin)
 {
+    return createProtectedFolderWith(path, TAVRIX_PROTECTED_FOLDER_SDDL, removeWhenClosed, pin);
+}
+
+ProtectedFolderResult createProtectedFolderWith(const char *path, const char *sddl, Flag removeWhenClosed,
+                                                HANDLE *pin)
+{
     *pin = INVALID_HANDLE_VALUE;
     PSECURITY_DESCRIPTOR descriptor = NULL;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(TAVRIX_PROTECTED_FOLDER_SDDL, SDDL_REVISION_1,
-                                                              &descriptor, NULL))
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, NULL))
         return ProtectedFolderFailed;
     SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
     BOOL made = CreateDirectoryA(path, &attributes);

@@ -21,5 +21,9 @@ enum ProtectedFolderResult {
 // taken. With removeWhenClosed the pin can be inherited by a child and
 // removes the folder, if it is empty by then, when its last copy closes.
 ProtectedFolderResult createProtectedFolder(const char *path, Flag removeWhenClosed, HANDLE *pin);
+// The same with another descriptor (SDDL), such as the Users-readable one
+// of ProtectedFolderSddl.h.
+ProtectedFolderResult createProtectedFolderWith(const char *path, const char *sddl, Flag removeWhenClosed,
+                                                HANDLE *pin);
 
 #endif

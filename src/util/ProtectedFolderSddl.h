@@ -11,5 +11,9 @@
 // The same for a single file, given explicitly where a file must not rely
 // on inheriting it from its folder.
 #define TAVRIX_PROTECTED_FILE_SDDL "D:P(A;;FA;;;SY)(A;;FA;;;BA)"
+// The same folder for programs that every user runs (the installed JVM):
+// the Users also read and execute (0x1200a9: FILE_GENERIC_READ |
+// FILE_GENERIC_EXECUTE), nothing more.
+#define TAVRIX_PROTECTED_SHARED_FOLDER_SDDL "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)"
 
 #endif

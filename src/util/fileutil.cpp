@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include "util/fileutil.h"
+#include "util/LinkRemoval.h"
 
 const char DIR_END[] = "\\";
 
@@ -158,6 +159,14 @@ void getCurrentDir(char *buffer, int size)
         buffer[length - 1] = '\0';
 }
 
+// A junction, a mount point or a symbolic link to a folder: what it leads to
+// belongs to someone else, so only the link itself is removed.
+static bool isLinkedFolder(const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 // Deletes the contents of the current folder, which is `folder` (a full
 // path). One pass of the search: files are deleted as they are met and
 // folders descended into, so the walk is linear in the number of entries.
@@ -178,7 +187,7 @@ static Flag deleteContents(const char *folder)
             break;
         }
         if (entry.attrib & _A_SUBDIR)
-            result = delDirTree(fullName);
+            result = isLinkedFolder(fullName) ? removeLinkItself(fullName, NULL) : delDirTree(fullName);
         else
             result = remove(fullName) == 0;
     } while (result && _findnext(search, &entry) == 0);
@@ -203,6 +212,9 @@ Flag delDirTree(const char *folder)
     // The current folder as the platform gives it: a drive root keeps its
     // back slash, since "C:" alone would lead back to the folder being
     // deleted rather than to the root. Without a way back nothing is touched.
+    if (isLinkedFolder(fullFolder))
+        return removeLinkItself(fullFolder, NULL);
+
     char previous[CurrentDirCapacity];
     if (!_getcwd(previous, sizeof previous))
         return 0;

@@ -40,7 +40,9 @@ const char *getPathPtr();
 // as "C:"); "." when it does not fit.
 void getCurrentDir(char *buffer, int size);
 // Deletes everything inside the folder, then the folder. True when all
-// contents went; stops at the first entry that cannot be deleted. Nothing is
+// contents went; stops at the first entry that cannot be deleted. A link to
+// a folder (a junction, a mount point, a symbolic link), the folder itself
+// or one inside, is removed itself and never entered. Nothing is
 // deleted when the folder cannot be entered. The current folder is the same
 // afterwards.
 Flag delDirTree(const char *folder);

@@ -26,7 +26,7 @@ const char DemoControl[] = "# Tavrix demo package: any JVM from 1.8 on runs the 
 MemoryPackage completePackage(const std::string &control)
 {
     MemoryPackage package;
-    package.add("qiv.control", control);
+    package.add("qiv.control", withLoaderCommand(control));
     package.add("install.jar");
     package.add("TestJvm.class");
     package.add("cleanup.exe");
@@ -89,7 +89,7 @@ TEST(CheckRules, ControlFileTable)
 {
     const ControlCase cases[] = {
         {"demo", DemoControl, {}},
-        {"empty file: every default, no finding", "", {}},
+        {"empty file: every default, no class to start", "", {"no-loader-command@0"}},
         {"LF line ends read as well as CR LF", "jvmMinVersion=1.8\njvmClasspathSwitch=-cp\n", {}},
         {"unknown key near a known one", "jvmMinVerison=1.8\r\n", {"unknown-key@1"}},
         {"key in the wrong letter case", "jvmName=JRE\r\nJvmName=JDK\r\n", {"unknown-key@2"}},
@@ -98,10 +98,10 @@ TEST(CheckRules, ControlFileTable)
         {"registry setting given twice", "configureWinRegistry=no\r\nconfigureWinRegistry=yes\r\n",
          {"key-twice@1"}},
         {"line over 998 characters", "appletUrl=" + repeat('x', 1500) + "\r\njvmName=JRE\r\n", {"long-line@1"}},
-        {"CR-only line ends", "jvmMinVersion=1.8\rjvmClasspathSwitch=-cp\r", {"cr-line-ends@0"}},
-        {"a stray CR inside LF lines", "jvmName=JRE\r\njvmMinVersion=1.8\rx\r\n", {"cr-line-ends@2"}},
-        {"Ctrl-Z before the end", "jvmName=JRE\r\n\x1ajvmMinVersion=1.8\r\n", {"ctrl-z@2"}},
-        {"Ctrl-Z at the very end", "jvmName=JRE\r\n\x1a", {}},
+        {"CR-only line ends", "jvmMinVersion=1.8\rjvmClasspathSwitch=-cp\r", {"cr-line-ends@0", "no-loader-command@0"}},
+        {"a stray CR inside LF lines", "jvmName=JRE\r\njvmMinVersion=1.8\rx\r\n", {"cr-line-ends@2", "no-loader-command@0"}},
+        {"Ctrl-Z before the end", "jvmName=JRE\r\n\x1ajvmMinVersion=1.8\r\n", {"ctrl-z@2", "no-loader-command@0"}},
+        {"Ctrl-Z at the very end", "jvmName=JRE\r\n\x1a", {"no-loader-command@0"}},
         {"key running on into a longer word", "jvmNameX=Y\r\n", {"key-run-on@1"}},
         {"separator then an equals sign", "jvmName = JRE\r\n", {"value-blanks@1"}},
         {"trailing blank in a version", "jvmMinVersion=1.8 \r\n", {"value-blanks@1"}},

@@ -10,6 +10,21 @@
 
 #include "check/PackageFiles.h"
 
+// A control file that starts no class reports no-loader-command; the cases
+// about other keys get the demo's class on a line after theirs. Texts with a
+// Ctrl-Z or CRs that are no line ends stay as they are (the line would not
+// read as written).
+inline std::string withLoaderCommand(const std::string &control)
+{
+    if (control.empty() || control.find("loaderJavaCommand") != std::string::npos ||
+        control.find('\x1a') != std::string::npos || control.back() != '\n')
+        return control;
+    for (size_t at = control.find('\r'); at != std::string::npos; at = control.find('\r', at + 1))
+        if (at + 1 >= control.size() || control[at + 1] != '\n')
+            return control;
+    return control + "loaderJavaCommand=tavrix.demo.Wizard\r\n";
+}
+
 class MemoryPackage {
 public:
     std::map<std::string, std::string> files; // name -> bytes

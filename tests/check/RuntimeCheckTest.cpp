@@ -312,7 +312,7 @@ TEST(RuntimeCheck, RuntimesAndPackagesTable)
     };
     for (Case &c : cases) {
         MemoryPackage package;
-        package.add("qiv.control", c.control);
+        package.add("qiv.control", withLoaderCommand(c.control));
         package.add("install.jar");
         RuntimeChecked checked(package, c.runtime, c.installer64);
         std::vector<std::string> expected = c.findings;

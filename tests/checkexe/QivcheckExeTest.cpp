@@ -87,7 +87,7 @@ TEST_F(QivcheckExeTest, ErrorsWarningsAndJson)
     std::string package = demoPackage(temp.file("pkg"));
     // letter case of file names plays no part on Windows
     ASSERT_TRUE(MoveFileA((package + "\\install.jar").c_str(), (package + "\\INSTALL.JAR").c_str()));
-    writeFileText(package + "\\qiv.control", "jvmMinVerison=1.8\n");
+    writeFileText(package + "\\qiv.control", "jvmMinVerison=1.8\nloaderJavaCommand=tavrix.demo.Wizard\n");
     ProgramRun warned = runQivcheck(package);
     EXPECT_EQ(2u, warned.exitCode) << warned.output;
     EXPECT_NE(std::string::npos,
@@ -140,9 +140,9 @@ TEST_F(QivcheckExeTest, MachineListsTheRegistryEntries)
     RegCloseKey(key);
 
     std::string package = demoPackage(temp.file("pkg"));
-    writeFileText(package + "\\qiv.control", "jvmRequiredVersion=1.4\r\njvmCommandName=javaw.exe\r\n");
+    writeFileText(package + "\\qiv.control", "jvmRequiredVersion=1.4\r\njvmCommandName=javaw.exe\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
     ProgramRun run = runQivcheck("--machine " + package);
-    writeFileText(package + "\\qiv.control", "jvmRequiredVersion=1.5\r\njvmCommandName=javaw.exe\r\n");
+    writeFileText(package + "\\qiv.control", "jvmRequiredVersion=1.5\r\njvmCommandName=javaw.exe\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
     ProgramRun rejected = runQivcheck("--json --machine " + package);
     RegDeleteKeyExA(HKEY_LOCAL_MACHINE, (product + "\\" + version).c_str(), view, 0);
     if (!hadProduct)

@@ -101,7 +101,7 @@ TEST_F(QivcheckToolTest, ExitCodesAndReports)
         << failed.output;
 
     writeFile(package + "/meta-inf/MANIFEST.MF", "Name: readme.txt\r\n");
-    writeFile(package + "/qiv.control", "jvmMinVersion=9\r\n");
+    writeFile(package + "/qiv.control", "jvmMinVersion=9\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
     ProgramRun warned = runProgram(program + " " + quoted(package));
     EXPECT_EQ(2, warned.exitCode) << warned.output;
     EXPECT_NE(std::string::npos, warned.output.find("jvmMinVersion 9 rejects 10")) << warned.output;
@@ -113,7 +113,7 @@ TEST_F(QivcheckToolTest, ExitCodesAndReports)
     char bytes[64] = {0};
     size_t got = fread(bytes, 1, sizeof bytes, control);
     fclose(control);
-    EXPECT_EQ(std::string("jvmMinVersion=9\r\n"), std::string(bytes, got));
+    EXPECT_EQ(std::string("jvmMinVersion=9\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n"), std::string(bytes, got));
     struct stat info;
     EXPECT_NE(0, stat((package + "/__qiv.control").c_str(), &info));
 
@@ -122,6 +122,38 @@ TEST_F(QivcheckToolTest, ExitCodesAndReports)
     ProgramRun machine = runProgram(program + " --machine " + quoted(package));
     EXPECT_EQ(3, machine.exitCode);
     EXPECT_NE(std::string::npos, machine.output.find("run qivcheck.exe there")) << machine.output;
+}
+
+// An author's folder (no installer.exe), the input of tavrix-pack: the files
+// tavrix-pack adds are not looked for, so a ready folder ends with 0; as an
+// unpacked package (--unpacked) it lacks them.
+TEST_F(QivcheckToolTest, AnAuthorsFolderIsReadyWithoutThePackedParts)
+{
+    std::string author = folder + "/my app";
+    mkdir(author.c_str(), 0755);
+    writeFile(author + "/qiv.control", "jvmMinVersion=1.8\r\nloaderJavaCommand=TavrixStart acme.PlainSetup\r\n");
+    writeFile(author + "/install.jar", "x");
+    const std::string program = TAVRIX_QIVCHECK_PROGRAM;
+    ProgramRun ready = runProgram(program + " " + quoted(author));
+    EXPECT_EQ(0, ready.exitCode) << ready.output;
+    EXPECT_NE(std::string::npos, ready.output.find("An author's folder (no installer.exe, no META-INF\\MANIFEST.MF)")) << ready.output;
+    ProgramRun json = runProgram(program + " --json " + quoted(author));
+    EXPECT_EQ(0, json.exitCode) << json.output;
+    EXPECT_NE(std::string::npos, json.output.find(",\"authorFolder\":true")) << json.output;
+
+    ProgramRun unpacked = runProgram(program + " --unpacked " + quoted(author));
+    EXPECT_EQ(1, unpacked.exitCode) << unpacked.output;
+    for (const char *missing : {"TestJvm.class is not in the package", "cleanup.exe is not in the package",
+                                "startdir.txt is not in the package", "TavrixStart.class is not in the package"})
+        EXPECT_NE(std::string::npos, unpacked.output.find(missing)) << missing << "\n" << unpacked.output;
+
+    mkdir((author + "/META-INF").c_str(), 0755); // the clean-up's manifest: an unpacked package
+    writeFile(author + "/META-INF/MANIFEST.MF", "Name: install.jar\r\n");
+    EXPECT_EQ(1, runProgram(program + " " + quoted(author)).exitCode);
+    unlink((author + "/META-INF/MANIFEST.MF").c_str());
+    EXPECT_EQ(0, runProgram(program + " " + quoted(author)).exitCode);
+    writeFile(author + "/installer.exe", "x"); // so is one with installer.exe
+    EXPECT_EQ(1, runProgram(program + " " + quoted(author)).exitCode);
 }
 
 TEST_F(QivcheckToolTest, JsonIsValidForAnyBytes)
@@ -138,7 +170,7 @@ TEST_F(QivcheckToolTest, JsonIsValidForAnyBytes)
                                 "[v[\"value\"] for v in d[\"values\"] if v[\"key\"]==\"appletUrl\"][0] == "
                                 "\"h\\u00e9t\\u0001\\u007f\")'");
     EXPECT_EQ(0, run.exitCode) << run.output;
-    EXPECT_EQ("2 3 True\n", run.output) << "unknown key, blank before the value, Ctrl-Z";
+    EXPECT_EQ("1 4 True\n", run.output) << "unknown key, blank before the value, Ctrl-Z, no class to start";
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 
 #include "ErrorBoxWatcher.h"
 #include "FakeJvm.h"
+#include "FileHolder.h"
+#include "FileLinks.h"
 #include "ScratchDrive.h"
 
 #include <direct.h>
 
 #include "install/Install.h"
+#include "util/RunRights.h"
 
 namespace {
 
@@ -232,7 +235,7 @@ TEST_F(CleanUpTest, TemporaryJvmIsRemovedOnlyWhenTheRecordSaysSo)
 
 TEST_F(CleanUpTest, TemporaryJvmIsConfiguredOnceMoreUnlessInTheUnpackFolder)
 {
-    std::string home = sibling("jre");
+    std::string home = folder->file("jre"); // a temporary JVM lies inside the unpack folder
     FakeJvm::createHome(home, {"java.exe", "javaw.exe"});
     std::string slashed = home;
     for (char &ch : slashed)
@@ -479,6 +482,149 @@ TEST_F(CleanUpTest, BothReadOnlyKeepsTheStartFolderAndSaysSo)
     Sleep(200);
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(2, countLinesContaining("jinstall.log", "Unable to save errors.log to"));
+}
+
+// ---------------------------------------------------------------- links and closing processes
+
+// What a user who prepared the start folder for an elevated run put there:
+// errors.log a hard link to a system file, wizard.log and the write test's
+// probe symbolic links to others.
+class LinkedStartFolderTest : public CleanUpTest {
+protected:
+    void SetUp() override
+    {
+        CleanUpTest::SetUp();
+        overrideRunRightsForTest(RunRightsSystem);
+        theirs = sibling("theirs");
+        for (const char *name : {"errors.ini", "wizard.ini", "probe.ini"})
+            writeFileText(theirs + "\\" + name, std::string("system file ") + name + "\n");
+    }
+    void TearDown() override
+    {
+        restoreRunRightsFromToken();
+        CleanUpTest::TearDown();
+    }
+    void linkInto(const std::string &destination)
+    {
+        ASSERT_TRUE(makeHardLink(theirs + "\\errors.ini", destination + "\\errors.log"));
+        ASSERT_TRUE(makeSymbolicLink(theirs + "\\wizard.ini", destination + "\\wizard.log"));
+        ASSERT_TRUE(makeSymbolicLink(theirs + "\\probe.ini", destination + "\\__qivtest.zos"));
+    }
+    void expectTheirsUnchanged()
+    {
+        for (const char *name : {"errors.ini", "wizard.ini", "probe.ini"})
+            EXPECT_EQ(std::string("system file ") + name + "\n", readFileText(theirs + "\\" + name)) << name;
+    }
+    std::string theirs;
+};
+
+TEST_F(LinkedStartFolderTest, LogsGoToFilesOfTheirOwnAndNothingBehindALinkChanges)
+{
+    std::string start = sibling("start");
+    linkInto(start);
+    writeFileText("errors.log", "this install\n");
+    writeFileText("wizard.log", "wizard\n");
+    writeFileText("startdir.txt", start + "\n");
+    startTrace();
+    install->cleanUpLogFiles();
+
+    expectTheirsUnchanged();
+    EXPECT_EQ(1, countLinesContaining("jinstall.log", "copying log files to " + start)) << "the write test passed";
+    EXPECT_EQ("this install\n", readFileText(start + "\\errors-1.log"));
+    EXPECT_EQ("wizard\n", readFileText(start + "\\wizard-1.log"));
+    EXPECT_EQ(1, countLinesContaining("jinstall.log", "the log went to " + start + "\\errors-1.log"));
+    EXPECT_EQ(1, countLinesContaining("jinstall.log", "the log went to " + start + "\\wizard-1.log"));
+    EXPECT_EQ(0, countLinesContaining("jinstall.log", "Unable to save errors.log"));
+    EXPECT_TRUE(fileExists(start + "\\__qivtest.zos")) << "the link itself stays";
+}
+
+TEST_F(LinkedStartFolderTest, WindowsFolderFallbackIsKeptSafeTheSameWay)
+{
+    linkInto(windowsFolder);
+    writeFileText("errors.log", "this install\n");
+    writeFileText("wizard.log", "wizard\n");
+    writeFileText("startdir.txt", std::string(ReadOnlyFolder) + "\n");
+    startTrace();
+    install->cleanUpLogFiles();
+    expectTheirsUnchanged();
+    EXPECT_EQ("this install\n", readFileText(windowsFolder + "\\errors-1.log"));
+    EXPECT_EQ("wizard\n", readFileText(windowsFolder + "\\wizard-1.log"));
+}
+
+TEST_F(LinkedStartFolderTest, TemporaryJvmFolderOnlyInsideTheUnpackFolderAndNeverThroughALink)
+{
+    // outside the unpack folder: the wizard's record cannot have it removed
+    std::string outside = sibling("outside-jvm");
+    FakeJvm::createHome(outside, {"java.exe"});
+    // a link inside the unpack folder to a folder outside it
+    ASSERT_TRUE(makeSymbolicLink(theirs, folder->file("linked-jvm")));
+    // a JVM of this run with a link inside it
+    std::string home = folder->file("jvm");
+    FakeJvm::createHome(home, {"java.exe"});
+    ASSERT_TRUE(makeSymbolicLink(theirs, home + "\\lib"));
+    makeFolders(theirs + "\\empty");
+    ASSERT_TRUE(makeSymbolicLink(theirs + "\\empty", home + "\\ext"));
+
+    struct Case {
+        std::string named;
+        const char *verdict;
+    } cases[] = {
+        {outside, "not inside the unpack folder"},
+        {folder->file("linked-jvm"), "a link on the way"},
+        {folder->file("linked-jvm") + "\\sub", "a link on the way"},
+        {home, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.named);
+        makeFolders(theirs + "\\sub");
+        std::string slashed = c.named;
+        for (char &ch : slashed)
+            if (ch == '\\')
+                ch = '/';
+        writeFileText("native.properties", "nativeJvmHomeDir=" + slashed +
+                                               "\nnativeJvmInstalledInTemp=true\nconfigureWinRegistry=no\n");
+        startTrace();
+        install->cleanUpJvmDir();
+        expectTheirsUnchanged();
+        EXPECT_TRUE(fileExists(outside + "\\bin\\java.exe"));
+        if (c.verdict)
+            EXPECT_EQ(1, countLinesContaining("jinstall.log", std::string("temporary JVM folder not removed (") +
+                                                                   c.verdict));
+        else // the links go by themselves where the system opens a link as itself (Windows); Wine cannot
+            EXPECT_FALSE(fileExists(home + "\\bin\\java.exe")) << "this run's JVM goes";
+        EXPECT_TRUE(isFolder(theirs + "\\empty")) << "an empty folder behind a link is not removed by its name";
+    }
+    removeLink(folder->file("linked-jvm"));
+    removeLink(home + "\\lib");
+    removeLink(home + "\\ext");
+}
+
+TEST_F(CleanUpTest, RemovalWaitsForAProcessThatIsClosing)
+{
+    std::string home = folder->file("jvm");
+    FakeJvm::createHome(home, {"java.exe"});
+    writeFileText("native.properties", "nativeJvmHomeDir=jvm\nnativeJvmInstalledInTemp=true\nconfigureWinRegistry=no\n");
+    makeFolders(folder->file("META-INF"));
+    writeFileText("META-INF\\MANIFEST.MF", "Name: TestJvm.class\n");
+    writeFileText("TestJvm.class", "x");
+    writeFileText("install.jar", "jar");
+    {
+        FileHolder jar(folder->file("install.jar"), 600);
+        ASSERT_TRUE(jar.holding());
+        DWORD started = GetTickCount();
+        install->cleanUpManifest(1);
+        EXPECT_FALSE(fileExists("install.jar")) << "deleted once the holder ended";
+        EXPECT_FALSE(fileExists("TestJvm.class"));
+        EXPECT_LT(GetTickCount() - started, 10000u);
+    }
+    {
+        FileHolder java(home + "\\bin\\java.exe", 600);
+        ASSERT_TRUE(java.holding());
+        startTrace();
+        install->cleanUpJvmDir();
+        EXPECT_FALSE(fileExists(home)) << trace();
+        EXPECT_EQ(0, countLinesContaining("jinstall.log", "Unable to delete"));
+    }
 }
 
 // ---------------------------------------------------------------- the whole clean-up

@@ -12,6 +12,8 @@
 #include "cleanup/Cleanup.h"
 #include "cleanup/InstallerWait.h"
 #include "FakeJvm.h"
+#include "FileHolder.h"
+#include "FileLinks.h"
 #include "FolderSecurity.h"
 #include "LinuxCommand.h"
 
@@ -551,6 +553,49 @@ TEST(CleanupProgramTest, ShortFormOfAFolderBeyondTheCodePageIsTakenAndNothingSta
     std::string shortProfile = ansiShortName(profile);
     if (!shortProfile.empty())
         removeTree(shortProfile);
+}
+
+// The temporary folder of SYSTEM (C:\Windows\Temp) takes files from every
+// user: a link there under the log's name is left alone, and the lines go to
+// a file of the program's own, which says so.
+TEST(CleanupProgramTest, LogThroughALinkInTheTemporaryFolderIsNeverWritten)
+{
+    std::string temp = temporaryFolder() + "\\tavrix-cleanup-test linked log-" + std::to_string(GetCurrentProcessId());
+    std::string theirs = temp + "-theirs";
+    makeFolders(temp);
+    makeFolders(theirs);
+    for (LinkKind kind : {HardLink, SymbolicLink}) {
+        SCOPED_TRACE(linkKindName(kind));
+        writeFileText(theirs + "\\system.ini", "system file\n");
+        ASSERT_TRUE(makeLink(kind, theirs + "\\system.ini", temp + "\\tavrix-cleanup.log"));
+        EXPECT_EQ((DWORD)CleanupExitRefused, runCleanupWithTemp(wideOf(temp), ""));
+        EXPECT_EQ("system file\n", readFileText(theirs + "\\system.ini"));
+        std::string own = readFileText(temp + "\\tavrix-cleanup-1.log");
+        EXPECT_NE(std::string::npos, own.find("nothing deleted: no folder given")) << own;
+        EXPECT_NE(std::string::npos, own.find("tavrix-cleanup.log was not written")) << own;
+        removeLink(temp + "\\tavrix-cleanup.log");
+        DeleteFileA((temp + "\\tavrix-cleanup-1.log").c_str());
+    }
+    removeTree(temp);
+    removeTree(theirs);
+}
+
+// A file that a closing process still holds for a moment does not stay.
+TEST(CleanupProgramTest, FileHeldByAClosingProcessGoesToo)
+{
+    PackageFolder package("held for a moment");
+    writeFileText(package.file("lib\\held.dat"), "held open");
+    LogWatch log;
+    {
+        FileHolder holder(package.file("lib\\held.dat"), 1500);
+        ASSERT_TRUE(holder.holding());
+        EXPECT_EQ((DWORD)CleanupExitDone, runCleanupProgram(quoted(package.path)));
+    }
+    DWORD begin = GetTickCount();
+    while (isFolder(package.path) && GetTickCount() - begin < 30000)
+        Sleep(100);
+    EXPECT_FALSE(isFolder(package.path)) << log.added();
+    EXPECT_EQ(std::string::npos, log.added().find("could not be deleted")) << log.added();
 }
 
 } // namespace

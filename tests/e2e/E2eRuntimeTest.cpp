@@ -8,8 +8,11 @@
 #include <algorithm>
 
 #include "E2eFixture.h"
+#include "FolderSecurity.h"
 #include "LinuxCommand.h"
 #include "SetupRuns.h"
+
+#include <shlobj.h>
 
 namespace {
 
@@ -168,7 +171,8 @@ TEST_F(E2eRuntimeTest, ArchiveWritesEveryFileOrTakesBackWhatItWrote)
     fakeRuntime("17.0.9");
     writeFileText(package + "\\install.jar", "jar");
     writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
-                                             "jvmSelfExtractor=runtime-setup.exe\r\njvmHomeDir=./jre\r\n");
+                                             "jvmSelfExtractor=runtime-setup.exe\r\njvmHomeDir=./jre\r\n"
+                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
     std::string output;
     ASSERT_EQ(0, pack(&output, true)) << output;
     // the archive among the script's files
@@ -209,10 +213,24 @@ TEST_F(E2eRuntimeTest, ArchiveWritesEveryFileOrTakesBackWhatItWrote)
 }
 
 // The fake JVM as the runtime, installed where the folder choice puts it by
-// default: under the programs folder, registered.
+// default: an elevated run (every Wine process is one) puts it below the
+// real Program Files folder, in a folder it made that no shared account may
+// change, and registers it. A JVM that "another user" left in the shared
+// Documents folder's default place, the folder older releases chose, is
+// never run, kept or registered.
 TEST_F(E2eRuntimeTest, RuntimeInstalledOnAMachineWithoutJava)
 {
     WindowsFolderCopies copies;
+    char documents[MAX_PATH] = "";
+    ASSERT_EQ(S_OK, SHGetFolderPathA(NULL, CSIDL_COMMON_DOCUMENTS, NULL, 0, documents));
+    std::string plantedJavaSoft = std::string(documents) + "\\JavaSoft";
+    ASSERT_FALSE(isFolder(plantedJavaSoft)) << "the shared Documents folder holds a JavaSoft folder already";
+    std::string planted = plantedJavaSoft + "\\JRE17.0\\17.0.9";
+    struct PlantedRemoval {
+        std::string folder;
+        ~PlantedRemoval() { removeTree(folder); }
+    } plantedRemoval = {plantedJavaSoft};
+    FakeJvm::createHome(planted, {"java.exe", "javaw.exe"}, {{"version", "17.0.9"}});
     fakeRuntime("17.0.9");
     writeFileText(package + "\\install.jar", "jar");
     writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
@@ -238,11 +256,21 @@ TEST_F(E2eRuntimeTest, RuntimeInstalledOnAMachineWithoutJava)
     installed = registryString("SOFTWARE\\JavaSoft\\Java Runtime Environment\\17.0", "JavaHome");
     EXPECT_EQ(0u, code);
 
-    // where the folder choice put it, registered with its version
+    // where the folder choice put it, registered with its version: below
+    // the Program Files folder of the product's own view
     std::string lower = installed;
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-    ASSERT_GT(lower.size(), strlen("\\javasoft\\jre17.0\\17.0.9")) << installed;
-    EXPECT_EQ("\\javasoft\\jre17.0\\17.0.9", lower.substr(lower.size() - strlen("\\javasoft\\jre17.0\\17.0.9")));
+    std::string programFiles = registryString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
+    std::transform(programFiles.begin(), programFiles.end(), programFiles.begin(), ::tolower);
+    ASSERT_FALSE(programFiles.empty());
+    EXPECT_EQ(programFiles + "\\javasoft\\jre17.0\\17.0.9", lower);
+    // the planted JVM: never run, kept or registered
+    EXPECT_TRUE(FakeJvm::runs(planted).empty()) << readFileText(planted + "\\fakejava-runs.txt");
+    // the folders it made: no shared account may change them (under Wine
+    // only the mode bits are kept; see docs/development.md)
+    for (const std::string &level : {installed, installed.substr(0, installed.find_last_of('\\'))})
+        EXPECT_EQ(std::vector<std::string>{}, sharedAccountsThatMayChange(level)) << level << ": "
+                                                                                  << securityText(level);
     EXPECT_EQ("17.0", registryString("SOFTWARE\\JavaSoft\\Java Runtime Environment", "CurrentVersion"));
     EXPECT_EQ(readFileText(runtime + "\\lib\\modules"), readFileText(installed + "\\lib\\modules"));
     EXPECT_EQ(readFileText(runtime + "\\release"), readFileText(installed + "\\release"));

@@ -271,7 +271,7 @@ TEST_F(E2eSetupTest, UnpacksIntoANewTemporaryFolderAndHandsOnTheArguments)
 TEST_F(E2eSetupTest, AsksForAdministratorRightsAsInstallerExeDoes)
 {
     probePrograms();
-    writeFileText(package + "\\qiv.control", "");
+    writeFileText(package + "\\qiv.control", "loaderJavaCommand=tavrix.demo.Wizard\r\n");
     writeFileText(package + "\\install.jar", "jar");
     std::string output;
     std::string setup = pack(programs, machineOf(programs + "\\installer.exe"), &output);
@@ -289,7 +289,7 @@ TEST_F(E2eSetupTest, AsksForAdministratorRightsAsInstallerExeDoes)
 TEST_F(E2eSetupTest, UnpackFailureLeavesNothingBehind)
 {
     probePrograms();
-    writeFileText(package + "\\qiv.control", "");
+    writeFileText(package + "\\qiv.control", "loaderJavaCommand=tavrix.demo.Wizard\r\n");
     writeFileText(package + "\\install.jar", "jar");
     std::string random;
     unsigned state = 12345;
@@ -461,7 +461,7 @@ std::string setupArch()
 TEST_F(E2eSetupTest, UnpackFolderIsForSystemAndAdministratorsAlone)
 {
     probePrograms();
-    writeFileText(package + "\\qiv.control", "");
+    writeFileText(package + "\\qiv.control", "loaderJavaCommand=tavrix.demo.Wizard\r\n");
     writeFileText(package + "\\install.jar", "jar");
     makeFolders(package + "\\lib");
     writeFileText(package + "\\lib\\part.txt", "inherits the folder's entries");
@@ -515,7 +515,7 @@ TEST_F(E2eSetupTest, UnpackFolderIsForSystemAndAdministratorsAlone)
 TEST_F(E2eSetupTest, NamesTakenBeforehandAreNeverUsed)
 {
     probePrograms();
-    writeFileText(package + "\\qiv.control", "");
+    writeFileText(package + "\\qiv.control", "loaderJavaCommand=tavrix.demo.Wizard\r\n");
     writeFileText(package + "\\install.jar", "jar");
     std::string output;
     std::string setup = pack(programs, setupArch(), &output);

@@ -1,6 +1,5 @@
 // The program's shell seen from outside: which windows appear, what Esc
 // does, what happens to the clean-up program, which DLLs are taken.
-#include <shlobj.h>
 
 #include <algorithm>
 
@@ -158,10 +157,22 @@ TEST_F(E2eShellTest, OtherStartFolderStartsTheCleanupCopyWithTheUnpackFolder)
     EXPECT_EQ(package.folder(), runs[0].args[1]) << "the folder arrives as one argument";
 }
 
-std::string documentsFolder()
+// The programs folder of an elevated run of the product (every Wine process
+// is one): Program Files as the product's own registry view names it
+// ("C:\\Program Files (x86)" for the 32-bit build).
+std::string programFilesFolder()
 {
+    HKEY key;
     char path[MAX_PATH] = "";
-    SHGetFolderPathA(NULL, CSIDL_COMMON_DOCUMENTS, NULL, 0, path);
+    DWORD size = sizeof path - 1;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0,
+                      KEY_QUERY_VALUE | productRegistryView(), &key) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, "ProgramFilesDir", NULL, NULL, (BYTE *)path, &size) == ERROR_SUCCESS)
+            path[size] = '\0';
+        else
+            path[0] = '\0';
+        RegCloseKey(key);
+    }
     return path;
 }
 
@@ -197,7 +208,10 @@ TEST_F(E2eShellTest, PlantedSystemDllsInTheUnpackFolderAreNotLoaded)
         InstallerRun run(package, "-q C:\\answers.txt");
         ASSERT_TRUE(run.waitForEnd(RunTimeout));
     }
-    removeTree(documentsFolder() + "\\" + jvmFolder);
+    ASSERT_FALSE(programFilesFolder().empty());
+    std::string made = programFilesFolder() + "\\" + jvmFolder;
+    EXPECT_TRUE(isFolder(made)) << "the JVM folder went elsewhere";
+    removeTree(made);
 
     EXPECT_FALSE(fileExists(package.file("SHFolder.dll.loaded"))) << readFileText(package.file("SHFolder.dll.loaded"));
     EXPECT_FALSE(fileExists(package.file("Shell32.dll.loaded"))) << readFileText(package.file("Shell32.dll.loaded"));

@@ -13,6 +13,17 @@
 
 static char *path;
 
+static bool sameNoCase(const char *a, const char *b, size_t count)
+{
+    for (size_t i = 0; i < count; i++) {
+        int x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
+        int y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + 32 : b[i];
+        if (x != y || !x)
+            return false;
+    }
+    return true;
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     path = (char *)malloc(SecurityPathCapacity);
@@ -36,5 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (length > 0 && (path[length - 1] == ' ' || path[length - 1] == '\r'))
         __builtin_trap();
+    // a value taken as inside a home begins with that home and a back slash,
+    // and climbs out with no ".." element
+    static const char home[] = "C:\\jre";
+    if (identityDatabaseInsideHome(path, home)) {
+        if (!sameNoCase(path, home, sizeof home - 1) || path[sizeof home - 1] != '\\' ||
+            strstr(path, "\\..\\") || strstr(path, "\\.\\"))
+            __builtin_trap();
+        size_t last = strlen(path);
+        if (last >= 3 && strcmp(path + last - 3, "\\..") == 0)
+            __builtin_trap();
+    }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/WinFolders.h"
+#include "util/RunRights.h"
 #include "util/WinVersion.h"
 
 static const char NtKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
@@ -25,6 +26,7 @@ class WinFolders : public SandboxTest {
 protected:
     void TearDown() override
     {
+        restoreRunRightsFromToken();
         WinVersion::getVersionWord = savedVersionWord;
         SandboxTest::TearDown();
     }
@@ -114,25 +116,52 @@ TEST_F(WinFolders, ProgramFilesFolderComesFromTheRegistry)
                                       "Unable to find Program Files directory in registry"));
 }
 
-TEST_F(WinFolders, ProgramsFolderIsTheSharedDocumentsFolderFromVistaOn)
+// From Vista on the programs folder follows the run's rights, and is never
+// the shared Documents folder: Program Files for an elevated run, the
+// user's own "%LOCALAPPDATA%\\Programs" (made when missing) for a standard
+// user's.
+TEST_F(WinFolders, ProgramsFolderFollowsTheRunsRightsFromVistaOn)
 {
-    writeFileText(folder->file("jinstall.log"), "");
     std::string documents = folder->file("Public Documents");
-    makeFolders(documents);
+    std::string programFiles = folder->file("Program Files");
+    std::string local = folder->file("Local");
+    for (const std::string &made : {documents, programFiles, local})
+        makeFolders(made);
     pointProgramsFolder(documents);
-    RegistrySandbox::setString(HKEY_LOCAL_MACHINE, WinKey, "ProgramFilesDir", folder->file("Program Files"));
+    RegistrySandbox::setString(HKEY_LOCAL_MACHINE, WinKey, "ProgramFilesDir", programFiles);
+    RegistrySandbox::setString(HKEY_CURRENT_USER,
+                               "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                               "Local AppData", local);
+    struct Case {
+        RunRights rights;
+        std::string expected;
+    } cases[] = {
+        {RunRightsAdministrator, programFiles},
+        {RunRightsSystem, programFiles},
+        {RunRightsStandardUser, local + "\\Programs"},
+    };
+    for (const Case &c : cases) {
+        writeFileText(folder->file("jinstall.log"), "");
+        overrideRunRightsForTest(c.rights);
+        InstallJvm installer;
+        ASSERT_TRUE(installer.isVistaOrWindows7()); // Wine reports Windows 7 here
+        char found[WinFolderCapacity];
+        ASSERT_TRUE(installer.getDocumentsDirectory(found));
+        EXPECT_STREQ(documents.c_str(), found);
+        ASSERT_TRUE(installer.getProgramsDirectory(found)) << runRightsName(c.rights);
+        EXPECT_EQ(c.expected, std::string(found)) << runRightsName(c.rights);
+        EXPECT_TRUE(isFolder(found)) << runRightsName(c.rights);
 
-    InstallJvm installer;
-    ASSERT_TRUE(installer.isVistaOrWindows7()); // Wine reports Windows 7 here
-    char found[WinFolderCapacity];
-    ASSERT_TRUE(installer.getDocumentsDirectory(found));
-    EXPECT_STREQ(documents.c_str(), found);
-    ASSERT_TRUE(installer.getProgramsDirectory(found));
-    EXPECT_STREQ(documents.c_str(), found);
-
-    std::string trace = readFileText(folder->file("jinstall.log"));
-    EXPECT_NE(std::string::npos, trace.find("checking for vista/7"));
-    EXPECT_NE(std::string::npos, trace.find("vista/7: true"));
+        std::string trace = readFileText(folder->file("jinstall.log"));
+        EXPECT_NE(std::string::npos, trace.find("checking for vista/7"));
+        EXPECT_NE(std::string::npos, trace.find("vista/7: true"));
+    }
+    restoreRunRightsFromToken();
+    // a Program Files folder the shell cannot give is no programs folder
+    RegistrySandbox::setString(HKEY_LOCAL_MACHINE, WinKey, "ProgramFilesDir", folder->file("missing"));
+    char found[WinFolderCapacity] = "junk";
+    EXPECT_FALSE(getSystemProgramFilesDirectory(found, NULL));
+    EXPECT_STREQ("", found);
 }
 
 TEST_F(WinFolders, DocumentsFolderFallsBackToThePersonalFolder)

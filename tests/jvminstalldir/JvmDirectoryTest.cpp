@@ -6,9 +6,12 @@
 #include <string>
 
 #include "FakeJvm.h"
+#include "FolderSecurity.h"
 #include "JvmInstallSupport.h"
+#include "LinuxCommand.h"
 #include "TestSupport.h"
 #include "jvm/install/InstallJvm.h"
+#include "util/RunRights.h"
 
 static const char ShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
@@ -44,6 +47,9 @@ protected:
     {
         RegistrySandbox::setString(HKEY_LOCAL_MACHINE, ShellFolders, "Common Documents", folder->file("none1"));
         RegistrySandbox::setString(HKEY_CURRENT_USER, ShellFolders, "Personal", folder->file("none2"));
+        RegistrySandbox::setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
+                                   "ProgramFilesDir", folder->file("none3"));
+        RegistrySandbox::setString(HKEY_CURRENT_USER, ShellFolders, "Local AppData", folder->file("none4"));
     }
     int traced(const std::string &text) { return countLinesContaining(folder->file("jinstall.log"), text); }
     // a new empty programs folder and an empty trace, for the next case
@@ -54,6 +60,12 @@ protected:
         pointProgramsFolder(programs);
         DeleteFileA(folder->file("jinstall.log").c_str());
         writeFileText(folder->file("jinstall.log"), "");
+    }
+
+    void TearDown() override
+    {
+        restoreRunRightsFromToken();
+        SandboxTest::TearDown();
     }
 
     std::string programs;
@@ -448,4 +460,119 @@ TEST_F(JvmDirectory, NoFolderAtAllIsAnError)
     EXPECT_EQ("not a folder", readFileText(folder->file("jvm")));
     EXPECT_EQ(1, countLinesContaining(folder->file("errors.log"), "Unable to create a new directory to install JVM"));
     EXPECT_EQ(1, traced("createJvmDirectory ok: false"));
+}
+
+// A folder "another user" made beforehand. Wine keeps a folder's DACL only
+// as Unix mode bits: one open to everyone (0777) reads back with an
+// Everyone entry that may write, which stands for the folders of another
+// account that Windows would show by owner and DACL.
+static void openToEveryone(const std::string &path)
+{
+    std::string output;
+    ASSERT_EQ(0, runLinuxCommand({"/bin/chmod", "0777", unixPathOf(path)}, &output)) << output;
+}
+
+// An elevated run (every Wine process is one) never tests, keeps or builds
+// on a folder that others may change: not the default folder, not one of
+// its levels, not a requested folder or the folder above it, not the
+// "jvm" tree of a search-path folder. The trace says why; the selection
+// goes on with its next candidate.
+TEST_F(JvmDirectory, ElevatedRunPassesOverFoldersOthersMayChange)
+{
+    ASSERT_TRUE(runIsElevated());
+    std::string drive = driveOf(programs);
+    struct Case {
+        const char *name;
+        std::string planted;  // a valid JVM "another user" left there
+        std::string opened;   // the folder open to everyone
+        std::string requested;
+        std::string expected; // the folder chosen instead
+    } cases[] = {
+        {"the default folder", "Programs0\\JavaSoft\\JRE1.4\\1.4.2", "Programs0\\JavaSoft\\JRE1.4\\1.4.2", "",
+         ""},
+        {"a level of the default folder", "Programs1\\JavaSoft\\JRE1.4\\1.4.2", "Programs1\\JavaSoft", "",
+         "Programs1\\Java1.4\\1.4.2"},
+        {"a requested folder", "Acme2\\jre", "Acme2\\jre", "Acme2\\jre", "Programs2\\JavaSoft\\JRE1.4\\1.4.2"},
+        {"the folder above a requested one", "", "Acme3", "Acme3\\jre", "Programs3\\JavaSoft\\JRE1.4\\1.4.2"},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        nextCase(index++);
+        std::string planted = c.planted.empty() ? "" : folder->file(c.planted);
+        if (!planted.empty())
+            placeJvm(planted);
+        makeFolders(folder->file(c.opened));
+        openToEveryone(folder->file(c.opened));
+        strcpy(args.predefinedJvmInstallDir, c.requested.empty() ? "" : folder->file(c.requested).c_str());
+        DriveJvmTree tree(drive, "jre1.4");
+        if (c.expected.empty() && !tree.usable())
+            continue; // the drive's tree is someone else's: the default case cannot end there
+        ASSERT_TRUE(select()) << c.name;
+        EXPECT_EQ(c.expected.empty() ? tree.tree + "\\1.4" : folder->file(c.expected), std::string(target)) << c.name;
+        EXPECT_FALSE(installer.existingJvmFound) << c.name;
+        if (!planted.empty())
+            EXPECT_TRUE(FakeJvm::runs(planted).empty()) << c.name << ": the planted JVM ran";
+        EXPECT_LE(1, traced("JVM folder passed over, its DACL lets other accounts change it or what it holds: " +
+                            folder->file(c.opened)))
+            << c.name;
+        if (c.planted.empty())
+            EXPECT_FALSE(isFolder(folder->file(c.opened) + "\\jre")) << c.name << ": made inside their folder";
+    }
+
+    // the "jvm" tree of a search-path folder: the next entry takes it
+    noProgramsFolder();
+    std::string blocker = folder->file("blocker");
+    writeFileText(blocker, "file");
+    writeFileText(folder->file("jvm"), "file"); // blocks the current folder's tree
+    strcpy(installer.homeDirectory, blocker.c_str());
+    strcpy(args.predefinedJvmInstallDir, "");
+    std::string entry = folder->file("onpath");
+    std::string next = folder->file("onpath2");
+    makeFolders(next);
+    placeJvm(entry + "\\jvm\\jre1.4");
+    makeFolders(entry + "\\jvm\\jre1.4\\1.4");
+    openToEveryone(entry + "\\jvm");
+    ScopedEnvironment environment("PATH", entry + ";" + next);
+    ASSERT_TRUE(select());
+    EXPECT_EQ(next + "\\jvm\\jre1.4\\1.4", std::string(target));
+    EXPECT_FALSE(installer.existingJvmFound);
+    EXPECT_TRUE(FakeJvm::runs(entry + "\\jvm\\jre1.4").empty());
+    EXPECT_EQ(1, traced("JVM folder passed over, its DACL lets other accounts change it or what it holds: " + entry +
+                        "\\jvm"));
+}
+
+// The folder an elevated run makes for the JVM: made afresh, and read back
+// it gives none of the shared accounts a right to change it. (Under Wine
+// the protected flag and the Users entry are not kept: only the mode bits
+// are, so what Wine can show is that nobody else may write.)
+TEST_F(JvmDirectory, ElevatedRunMakesTheJvmFolderForAdministratorsAlone)
+{
+    ASSERT_TRUE(select());
+    EXPECT_EQ(programs + "\\JavaSoft\\JRE1.4\\1.4.2", std::string(target));
+    for (const std::string &level : {programs + "\\JavaSoft", programs + "\\JavaSoft\\JRE1.4", std::string(target)})
+        EXPECT_EQ(std::vector<std::string>{}, sharedAccountsThatMayChange(level)) << level << ": " << securityText(level);
+}
+
+// A standard user's run: the default folder below the user's own
+// "%LOCALAPPDATA%\Programs" (made when missing), never the shared Documents
+// folder; the folders it is given are used as before, whoever may change
+// them (they hold nothing that runs with more rights than the user's).
+TEST_F(JvmDirectory, StandardUserRunInstallsBelowTheUsersOwnPrograms)
+{
+    overrideRunRightsForTest(RunRightsStandardUser);
+    std::string local = folder->file("Local");
+    makeFolders(local);
+    RegistrySandbox::setString(HKEY_CURRENT_USER, ShellFolders, "Local AppData", local);
+    ASSERT_TRUE(select());
+    EXPECT_EQ(local + "\\Programs\\JavaSoft\\JRE1.4\\1.4.2", std::string(target));
+    EXPECT_FALSE(isFolder(programs + "\\JavaSoft"));
+
+    std::string requested = folder->file("Acme\\jre");
+    placeJvm(requested);
+    openToEveryone(requested);
+    strcpy(args.predefinedJvmInstallDir, requested.c_str());
+    ASSERT_TRUE(select());
+    EXPECT_EQ(requested, std::string(target));
+    EXPECT_TRUE(installer.existingJvmFound);
+    EXPECT_EQ(0, traced("JVM folder passed over"));
 }

@@ -95,6 +95,21 @@ TEST_F(InstallPackagedJvm, FreshInstallUnpacksConfiguresAndTests)
     EXPECT_EQ(1, traced("installJvm ok: true"));
 }
 
+// While the archive runs the JVM folder is the current folder: the trace
+// files of that run are named in full in the package folder, so no line
+// lands in a file of the JVM folder (a "jdebug.log" someone left there).
+TEST_F(InstallPackagedJvm, TracesOfTheArchiveRunStayInThePackageFolder)
+{
+    std::string target = folder->file("Apps\\jre");
+    makeFolders(target);
+    writeFileText(target + "\\jdebug.log", "");
+    writeFileText(package + "\\jdebug.log", "");
+    strcpy(args.predefinedJvmInstallDir, target.c_str());
+    ASSERT_TRUE(install());
+    EXPECT_EQ(1, countLinesContaining(package + "\\jdebug.log", "formattedCommand"));
+    EXPECT_EQ("", readFileText(target + "\\jdebug.log"));
+}
+
 TEST_F(InstallPackagedJvm, OldLauncherNameBecomesTheJava2One)
 {
     strcpy(args.jvmCommandName, "jrew.exe");

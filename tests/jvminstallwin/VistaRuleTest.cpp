@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <process.h>
+#include <shlobj.h>
 
 #include <map>
 #include <string>
@@ -21,11 +22,13 @@ struct ProbeAnswers {
     std::vector<std::string> trace;
 };
 
-static ProbeAnswers runProbe(const std::string &answerFile)
+// rights: "" for the probe's own (Wine's: an administrator), "user" to play
+// a standard user's run
+static ProbeAnswers runProbe(const std::string &answerFile, const char *rights = "")
 {
     std::string probe = programFolder() + "\\winfolderprobe.exe";
     DeleteFileA(answerFile.c_str());
-    intptr_t exitCode = _spawnl(_P_WAIT, probe.c_str(), "winfolderprobe.exe", answerFile.c_str(), NULL);
+    intptr_t exitCode = _spawnl(_P_WAIT, probe.c_str(), "winfolderprobe.exe", answerFile.c_str(), rights, NULL);
     EXPECT_EQ(0, (int)exitCode);
     ProbeAnswers answers;
     for (const std::string &line : splitLines(readFileText(answerFile))) {
@@ -107,7 +110,10 @@ TEST_F(VistaRule, WindowsXpTakesTheProgramFilesFolder)
     EXPECT_EQ("1", answers.values["winNT"]);
 }
 
-TEST_F(VistaRule, WindowsVistaAndLaterTakeTheSharedDocumentsFolder)
+// From Vista on, never the shared Documents folder (every interactive user
+// writes there): an elevated run takes the real Program Files folder, a
+// standard user's run the user's own "%LOCALAPPDATA%\\Programs".
+TEST_F(VistaRule, WindowsVistaAndLaterTakeProgramFilesOrTheUsersOwnPrograms)
 {
     for (const char *windows : {"vista", "win7", "win10"}) {
         ProbeAnswers answers;
@@ -116,10 +122,32 @@ TEST_F(VistaRule, WindowsVistaAndLaterTakeTheSharedDocumentsFolder)
             answers = runProbe(folder.file("answers.txt"));
         }
         EXPECT_EQ("1", answers.values["programsFound"]) << windows;
-        EXPECT_EQ(answers.values["documents"], answers.values["programs"]) << windows;
-        EXPECT_NE(std::string::npos, answers.values["programs"].find("Public")) << windows;
+        EXPECT_EQ("1", answers.values["systemProgramFilesFound"]) << windows;
+        EXPECT_EQ(answers.values["systemProgramFiles"], answers.values["programs"]) << windows;
+        EXPECT_NE(std::string::npos, answers.values["programs"].find("Program Files")) << windows;
+        EXPECT_NE(answers.values["documents"], answers.values["programs"]) << windows;
         ASSERT_EQ(2u, answers.trace.size()) << windows;
         EXPECT_EQ("vista/7: true", answers.trace[1]) << windows;
     }
     EXPECT_FALSE(RegistrySandbox::keyExists(HKEY_CURRENT_USER, AppDefaultsKey));
+}
+
+TEST_F(VistaRule, StandardUserRunTakesTheUsersOwnPrograms)
+{
+    char local[MAX_PATH] = "";
+    ASSERT_EQ(S_OK, SHGetFolderPathA(NULL, CSIDL_LOCAL_APPDATA, NULL, 0, local));
+    std::string own = std::string(local) + "\\Programs";
+    bool hadOwn = isFolder(own);
+    ProbeAnswers answers;
+    {
+        ProbeVersion version("win10");
+        answers = runProbe(folder.file("answers.txt"), "user");
+    }
+    EXPECT_EQ("1", answers.values["programsFound"]);
+    EXPECT_EQ(own, answers.values["programs"]);
+    EXPECT_EQ(own, answers.values["userPrograms"]);
+    EXPECT_TRUE(isFolder(own));
+    EXPECT_EQ(std::string::npos, answers.values["programs"].find("Public"));
+    if (!hadOwn)
+        RemoveDirectoryA(own.c_str());
 }

@@ -102,6 +102,38 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"NoSemExitMinusOne", "no", "-1", false, " Unable to start  \"", false}),
     [](const ::testing::TestParamInfo<StartCase> &info) { return std::string(info.param.name); });
 
+// A start that is not proved: after the design's message, the real cause
+// (no __qivwizard.sem, the JVM's exit code) in errors.log and the trace; a
+// proved start adds no such line.
+TEST_F(WizardContractTest, UnprovedStartLogsItsCauseAfterTheMessage)
+{
+    for (const char *exitCode : {"0", "1", "7"}) {
+        SCOPED_TRACE(exitCode);
+        DeleteFileA("errors.log");
+        DeleteFileA("jinstall.log");
+        writeFileText("jinstall.log", "");
+        settings({{"wizardSem", "no"}, {"wizardExit", exitCode}});
+        EXPECT_FALSE(install->runJavaInstaller(""));
+        std::string cause = std::string("cause: the wizard did not create __qivwizard.sem in the unpack folder, "
+                                        "and the JVM ended with exit code ") + exitCode + " (";
+        for (const char *log : {"errors.log", "jinstall.log"}) {
+            std::vector<std::string> lines = splitLines(readFileText(log));
+            size_t at = 0;
+            while (at < lines.size() && lines[at].find("Java wizard not started properly") == std::string::npos)
+                at++;
+            ASSERT_LT(at + 1, lines.size()) << log << "\n" << readFileText(log);
+            EXPECT_NE(std::string::npos, lines[at + 1].find(cause)) << log << "\n" << readFileText(log);
+        }
+    }
+    DeleteFileA("errors.log");
+    DeleteFileA("jinstall.log");
+    writeFileText("jinstall.log", "");
+    settings({{"wizardSem", "yes"}, {"wizardExit", "3"}});
+    EXPECT_TRUE(install->runJavaInstaller(""));
+    EXPECT_EQ(0, countLinesContaining("jinstall.log", "cause:"));
+    EXPECT_FALSE(fileExists("errors.log"));
+}
+
 TEST_F(WizardContractTest, ExitMinusOneLogsTheCommandLine)
 {
     settings({{"wizardExit", "-1"}});

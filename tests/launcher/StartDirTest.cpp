@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "FileLinks.h"
 #include "launcher/StartDir.h"
+#include "util/RunRights.h"
 
 namespace {
 
@@ -54,6 +56,35 @@ TEST_F(StartDirTest, VeryLongLineIsCutTo4999Characters)
     std::string result = startDir();
     EXPECT_EQ(4999u, result.size());
     EXPECT_EQ("C:\\" + line.substr(0, 4996), result);
+}
+
+// A run that cannot name its unpack folder (exit code 8) hands its reason to
+// the start folder itself; setup.exe copies nothing there. Elevated, a link
+// under the name is left alone.
+TEST_F(StartDirTest, ErrorsLogOfAnUnusableFolderReachesTheStartFolderNeverThroughALink)
+{
+    std::string start = folder->path() + "-start";
+    std::string theirs = folder->path() + "-theirs";
+    makeFolders(start);
+    makeFolders(theirs);
+    writeFileText(theirs + "\\system.ini", "system file\n");
+    writeFileText("errors.log", "no usable name\n");
+    writeFileText("startdir.txt", start + "\r\n");
+
+    overrideRunRightsForTest(RunRightsSystem);
+    EXPECT_TRUE(saveErrorsLogToStartFolder());
+    EXPECT_EQ("no usable name\n", readFileText(start + "\\errors.log"));
+    DeleteFileA((start + "\\errors.log").c_str());
+    ASSERT_TRUE(makeHardLink(theirs + "\\system.ini", start + "\\errors.log"));
+    EXPECT_TRUE(saveErrorsLogToStartFolder());
+    EXPECT_EQ("system file\n", readFileText(theirs + "\\system.ini"));
+    EXPECT_EQ("no usable name\n", readFileText(start + "\\errors-1.log"));
+    restoreRunRightsFromToken();
+
+    DeleteFileA("startdir.txt");
+    EXPECT_FALSE(saveErrorsLogToStartFolder()) << "no start folder named";
+    removeTree(start);
+    removeTree(theirs);
 }
 
 } // namespace

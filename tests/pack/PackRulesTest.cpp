@@ -158,6 +158,36 @@ TEST(PackPlanTest, TheAuthorsOwnTestClassStays)
     }
 }
 
+// TavrixStart.class joins the package only when loaderJavaCommand names it
+// (tavrix-pack then sets its source), and never over the author's own.
+TEST(PackPlanTest, TheStarterClassOnlyWhenNamed)
+{
+    struct {
+        const char *source; // "" when loaderJavaCommand does not name it
+        std::vector<std::string> files;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"", {"install.jar", "qiv.control"}, {"install.jar", "qiv.control", "installer.exe", "cleanup.exe", "TestJvm.class"}},
+        {"/dist/java/TavrixStart.class", {"install.jar", "qiv.control"},
+         {"install.jar", "qiv.control", "installer.exe", "cleanup.exe", "TestJvm.class", "TavrixStart.class"}},
+        {"/dist/java/TavrixStart.class", {"install.jar", "qiv.control", "tavrixstart.class"},
+         {"install.jar", "qiv.control", "tavrixstart.class", "installer.exe", "cleanup.exe", "TestJvm.class"}},
+    };
+    for (const auto &c : cases) {
+        PackFolderContent content;
+        content.files = c.files;
+        PackAddedParts parts = addedParts();
+        parts.starterClass = c.source;
+        PackPlan plan;
+        std::string error;
+        ASSERT_TRUE(planPackage(content, parts, &plan, &error)) << error;
+        EXPECT_EQ(c.expected, names(plan)) << c.source;
+        bool listed = plan.manifest.find("Name: TavrixStart.class") != std::string::npos ||
+                      plan.manifest.find("Name: tavrixstart.class") != std::string::npos;
+        EXPECT_EQ(c.expected.size() == 6, listed) << plan.manifest;
+    }
+}
+
 TEST(PackPlanTest, FoldersThatCannotBePacked)
 {
     struct Case {
@@ -261,14 +291,16 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
         EXPECT_NE(std::string::npos, script.find(c.attributes)) << c.target;
         // the unpack folder is made in one step, never as a temporary file's name
         EXPECT_EQ(std::string::npos, script.find("GetTempFileName"));
+        // installer.exe saves its errors.log itself, never through a link in the start folder
+        EXPECT_EQ(std::string::npos, script.find("CopyFiles"));
         EXPECT_NE(std::string::npos, script.find("StrCpy $9 \"" + std::string(UnpackFolderSddl) + "\"\n"));
         EXPECT_STREQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", UnpackFolderSddl);
         EXPECT_NE(std::string::npos, script.find("OutFile \"demo-setup.exe\"\n"));
         EXPECT_NE(std::string::npos, script.find("\"demo.files/f1\""));
         for (const char *line : {"SilentInstall silent\n", "RequestExecutionLevel admin\n", "AllowSkipFiles off\n",
                                  "StrCpy $1 $EXEDIR\n", "FileWrite $0 \"$1$\\r$\\n\"\n", "FileRead $0 $2\n",
-                                 "StrCmpS $2 \"$1$\\r$\\n\" startDirDone\n", "GetFullPathName /SHORT $1 $EXEDIR\n", "StrCmp $0 8 0 +4\n",
-                                 "CopyFiles /SILENT \"$unpack\\errors.log\" \"$EXEDIR\"\n", "ExecWait '\"$unpack\\installer.exe\" $arguments' $0\n",
+                                 "StrCmpS $2 \"$1$\\r$\\n\" startDirDone\n", "GetFullPathName /SHORT $1 $EXEDIR\n", "StrCmp $0 8 0 +3\n",
+                                 "ExecWait '\"$unpack\\installer.exe\" $arguments' $0\n",
                                  "SetErrorLevel $0\n", "RMDir /r $unpack\n", "SetErrorLevel 20\n", "SetErrorLevel 21\n", "StrCmpS $0 \" -q \" isQuiet\n",
                                  "StrCmpS $0 \" -s \" isQuiet\n"})
             EXPECT_NE(std::string::npos, script.find(line)) << line;

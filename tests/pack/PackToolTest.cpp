@@ -144,6 +144,25 @@ TEST_F(PackToolTest, BuildsOneSetupProgramForEachArchitecture)
     EXPECT_FALSE(exists(package + "/installer.exe"));
 }
 
+// A loaderJavaCommand that starts its class through TavrixStart: the
+// starter class of dist/java joins the package, listed for the clean-up.
+TEST_F(PackToolTest, AddsTheStarterClassWhenTheCommandNamesIt)
+{
+    writeAll(package + "/qiv.control", "jvmMinVersion=1.8\r\nloaderJavaCommand=TavrixStart acme.PlainSetup -x\r\n");
+    std::string output;
+    ASSERT_EQ(0, pack("--nsi-only" + programs("x64") + " --arch x64 '" + package + "'", &output)) << output;
+    std::string script = readAll(base + "/demo-setup.nsi");
+    EXPECT_NE(std::string::npos, script.find("/oname=TavrixStart.class")) << script;
+    std::string manifest = readAll(base + "/demo-setup.files/manifest");
+    EXPECT_NE(std::string::npos, manifest.find("Name: TavrixStart.class\r\n")) << manifest;
+    std::string shipped = readAll(std::string(TAVRIX_SOURCE_DIR) + "/dist/java/TavrixStart.class");
+    ASSERT_FALSE(shipped.empty()) << "build dist/java first (scripts/build)";
+    bool copied = false;
+    for (int i = 0; i < 12; i++)
+        copied = copied || readAll(base + "/demo-setup.files/f" + std::to_string(i)) == shipped;
+    EXPECT_TRUE(copied) << "the shipped TavrixStart.class among the script's files";
+}
+
 TEST_F(PackToolTest, NsiOnlyWritesTheScriptAndItsFilesThatMakensisBuilds)
 {
     std::string output;
@@ -159,6 +178,7 @@ TEST_F(PackToolTest, NsiOnlyWritesTheScriptAndItsFilesThatMakensisBuilds)
     EXPECT_NE(std::string::npos, manifest.find("Name: lib\\$a ${NSISDIR} b.txt\r\n")) << manifest;
     EXPECT_NE(std::string::npos, manifest.find("Name: TestJvm.class\r\n")) << manifest;
     EXPECT_EQ(std::string::npos, manifest.find("qiv.control")) << manifest;
+    EXPECT_EQ(std::string::npos, manifest.find("TavrixStart")) << "not named by loaderJavaCommand";
 
     // a second run replaces its own files; a folder of that name holding
     // anything else is left alone

@@ -22,9 +22,10 @@ TEST_F(IdentityDatabaseTest, ReadsTheFirstLineThatBeginsWithTheKey)
         {"CR LF and blanks", "a=b\r\nidentity.database=<T>/keys/id.obj  \r\nc=d\r\n", true, "<T>\\keys\\id.obj"},
         {"first of two", "identity.database=<T>/one.obj\nidentity.database=<T>/two.obj\n", true, "<T>\\one.obj"},
         {"no final line ending", "a=b\nidentity.database=<T>/keys/last.obj", true, "<T>\\keys\\last.obj"},
-        {"only slashes", "identity.database=///\n", true, "\\"},
+        // named, but nowhere inside the JVM's home: not followed
+        {"only slashes", "identity.database=///\n", true, ""},
         {"empty value", "identity.database=\n", true, ""},
-        {"not expanded", "identity.database=${java.home}/identitydb.obj\n", true, "${java.home}\\identitydb.obj"},
+        {"not expanded", "identity.database=${java.home}/identitydb.obj\n", true, ""},
         {"indented", " identity.database=<T>/x.obj\n", false, ""},
         {"other case", "Identity.Database=<T>/x.obj\n", false, ""},
         {"blank before =", "identity.database =<T>/x.obj\n", false, ""},
@@ -35,14 +36,14 @@ TEST_F(IdentityDatabaseTest, ReadsTheFirstLineThatBeginsWithTheKey)
          "<T>\\keys\\after.obj"},
         // a value longer than one read is named but cannot be used
         {"5,000-character value", "identity.database=C:/" + std::string(5000, 'v') + "\n", true, ""},
-        {"1,981-character value", "identity.database=" + std::string(1981, 'v') + "\n", true,
-         std::string(1981, 'v')},
+        {"1,981-character value", "identity.database=<T>/" + std::string(1900, 'v') + "\n", true,
+         "<T>\\" + std::string(1900, 'v')},
     };
     for (const JavaSecurityCase &c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = c.text;
-        // the java.security file names the unpack folder with forward slashes
-        std::string slashed = folder->path();
+        // the java.security file names the JVM's home with forward slashes
+        std::string slashed = javaHome;
         for (char &ch : slashed)
             if (ch == '\\')
                 ch = '/';
@@ -51,10 +52,12 @@ TEST_F(IdentityDatabaseTest, ReadsTheFirstLineThatBeginsWithTheKey)
         char path[SecurityPathCapacity] = "junk";
         Security security;
         EXPECT_EQ(c.found, security.getIdentityIdFilename(javaHome.c_str(), path) != 0);
-        EXPECT_EQ(expand(c.path), path);
+        std::string expected = c.path;
+        replace(expected, "<T>", javaHome);
+        EXPECT_EQ(expected, path);
     }
     // the folder of a found path is made when its parent exists
-    EXPECT_TRUE(isFolder("keys"));
+    EXPECT_TRUE(isFolder(javaHome + "\\keys"));
 }
 
 TEST_F(IdentityDatabaseTest, NoFileNoPath)
@@ -76,21 +79,57 @@ TEST_F(IdentityDatabaseTest, FolderOfTheValueIsMadeInOneStep)
     Security security;
     char path[SecurityPathCapacity];
 
-    writeJavaSecurity("identity.database=" + folder->file("db") + "\\identitydb.obj\n");
+    writeJavaSecurity("identity.database=" + javaHome + "\\db\\identitydb.obj\n");
     EXPECT_TRUE(security.getIdentityIdFilename(javaHome.c_str(), path));
-    EXPECT_TRUE(isFolder("db"));
+    EXPECT_TRUE(isFolder(javaHome + "\\db"));
 
     // two missing levels: the value is still told, its folder is not made
-    writeJavaSecurity("identity.database=" + folder->file("a") + "/b/identitydb.obj\n");
+    writeJavaSecurity("identity.database=" + javaHome + "/a/b/identitydb.obj\n");
     EXPECT_TRUE(security.getIdentityIdFilename(javaHome.c_str(), path));
-    EXPECT_EQ(folder->file("a") + "\\b\\identitydb.obj", path);
-    EXPECT_FALSE(isFolder("a"));
-    EXPECT_EQ(1, traced("unable to create security directory " + folder->file("a") + "\\b"));
+    EXPECT_EQ(javaHome + "\\a\\b\\identitydb.obj", path);
+    EXPECT_FALSE(isFolder(javaHome + "\\a"));
+    EXPECT_EQ(1, traced("unable to create security directory " + javaHome + "\\a\\b"));
 
     writeJavaSecurity("identity.database=C:/" + std::string(5000, 'v') + "\n");
     EXPECT_TRUE(security.getIdentityIdFilename(javaHome.c_str(), path));
     EXPECT_STREQ("", path);
     EXPECT_EQ(1, traced("identity database line too long in"));
+}
+
+// The JVM's own settings may steer the keystore only to a place inside
+// that JVM's home: any other place is named but not followed (traced), and
+// no folder is made there.
+TEST_F(IdentityDatabaseTest, PlacesOutsideTheHomeAreNotFollowed)
+{
+    traceOn();
+    std::string upper = javaHome;
+    for (char &ch : upper)
+        ch = (char)toupper((unsigned char)ch);
+    struct Case {
+        std::string value;
+        std::string path; // "" when not followed
+    } cases[] = {
+        {javaHome + "/lib/security/identitydb.obj", javaHome + "\\lib\\security\\identitydb.obj"},
+        {upper + "/identitydb.obj", upper + "\\identitydb.obj"}, // letter case does not matter
+        {folder->file("elsewhere") + "\\identitydb.obj", ""},
+        {javaHome + "/../elsewhere/identitydb.obj", ""},
+        {javaHome + "/lib/./identitydb.obj", ""},
+        {javaHome + "x/identitydb.obj", ""}, // a sibling whose name begins with the home's
+        {javaHome, ""},
+        {javaHome + "/", ""},
+        {"${user.home}/identitydb.obj", ""},
+        {"C:/Windows/identitydb.obj", ""},
+        {"\\\\server\\share\\identitydb.obj", ""},
+    };
+    for (const Case &c : cases) {
+        writeJavaSecurity("identity.database=" + c.value + "\n");
+        char path[SecurityPathCapacity] = "junk";
+        Security security;
+        EXPECT_TRUE(security.getIdentityIdFilename(javaHome.c_str(), path)) << c.value;
+        EXPECT_EQ(c.path, path) << c.value;
+    }
+    EXPECT_EQ(9, traced("identity database outside the JVM home not followed"));
+    EXPECT_FALSE(isFolder(folder->file("elsewhere")));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "SecurityFixture.h"
 
+#include "LinuxCommand.h"
+
 namespace {
 
 const char Keystore[] = "${user.home}/identitydb.obj";
@@ -34,10 +36,9 @@ TEST_F(KeystoreTest, IdentityDatabaseOfTheJvmIsTheOnlyDestination)
 {
     setLogonNameNT("UserName", "alice");
     writeJavaSecurity("security.provider.1=sun.security.provider.Sun\n"
-                      "identity.database=" + folder->file("jdk") + "/identitydb.obj\n");
-    makeFolders(folder->file("jdk"));
+                      "identity.database=" + javaHome + "/keys/identitydb.obj\n");
     EXPECT_TRUE(addCertificate(Keystore));
-    EXPECT_EQ("keys", readFileText(folder->file("jdk\\identitydb.obj")));
+    EXPECT_EQ("keys", readFileText(javaHome + "\\keys\\identitydb.obj"));
     EXPECT_FALSE(fileExists(inHome()));
     EXPECT_FALSE(fileExists(userHome + "\\profiles"));
     EXPECT_EQ(folder->file("identitydb.obj"), lastSource) << "the source is named by its full path";
@@ -172,6 +173,42 @@ TEST_F(KeystoreTest, UnusableIdentityDatabaseInstallsNothing)
         EXPECT_FALSE(fileExists(inHome()));
         EXPECT_FALSE(fileExists(userHome + "\\profiles"));
     }
+}
+
+// A JVM whose settings name a keystore outside its home (a file of the
+// user's, another program's): nothing is written there and, with the
+// backup flag, nothing there is copied away or deleted; the keystore goes
+// nowhere else instead.
+TEST_F(KeystoreTest, IdentityDatabaseOutsideTheHomeIsNotFollowed)
+{
+    setLogonNameNT("UserName", "alice");
+    std::string theirs = folder->file("elsewhere\\identitydb.obj");
+    makeFolders(folder->file("elsewhere"));
+    writeFileText(theirs, "their keys");
+    for (Flag backup : {(Flag)0, (Flag)1}) {
+        writeJavaSecurity("identity.database=" + theirs + "\n");
+        EXPECT_FALSE(addCertificate(Keystore, backup)) << (int)backup;
+        EXPECT_EQ("their keys", readFileText(theirs)) << (int)backup;
+        EXPECT_FALSE(fileExists(theirs + ".001")) << (int)backup;
+        EXPECT_FALSE(fileExists(inHome())) << (int)backup;
+        EXPECT_FALSE(fileExists("changes.txt")) << (int)backup;
+    }
+    EXPECT_EQ(2, traced("identity database outside the JVM home not followed " + theirs));
+}
+
+// No security file is written through a junction or link on its way: a
+// folder of the user home that leads elsewhere receives nothing.
+TEST_F(KeystoreTest, NothingIsWrittenThroughALink)
+{
+    makeFolders(folder->file("target"));
+    std::string output;
+    ASSERT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(folder->file("target")), unixPathOf(userHome) + "/keys"},
+                                 &output))
+        << output;
+    EXPECT_FALSE(addCertificate("${user.home}/keys/identitydb.obj"));
+    EXPECT_FALSE(fileExists(folder->file("target\\identitydb.obj")));
+    EXPECT_EQ(1, traced("security file not written through a link or junction " + userHome + "\\keys\\identitydb.obj"));
+    runLinuxCommand({"/bin/rm", "-f", unixPathOf(userHome) + "/keys"}, &output);
 }
 
 TEST_F(KeystoreTest, FailuresBeforeAnyCopy)

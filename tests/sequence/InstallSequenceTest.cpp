@@ -416,6 +416,14 @@ TEST_F(InstallSequenceTest, SecondFailedLaunchGivesTheLaunchFailureMessage)
     EXPECT_EQ(std::string(LaunchFailure) + "\r\r" + details, texts[0]);
     EXPECT_TRUE(logHas("errors.log", LaunchFailure));
     EXPECT_TRUE(logHas("jinstall.log", "install ok: false"));
+    // the real cause after each launch's message and after the launch
+    // failure's message, which the box shows unchanged
+    const char cause[] = "cause: the wizard did not create __qivwizard.sem in the unpack folder, and the JVM ended "
+                         "with exit code 0";
+    EXPECT_EQ(3, countLinesContaining("errors.log", cause)) << readFileText("errors.log");
+    std::vector<std::string> lines = splitLines(readFileText("errors.log"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::string::npos, lines.back().find(cause)) << "the last line";
 }
 
 TEST_F(InstallSequenceTest, PackagedJvmThatDoesNotStartTheWizardIsNotRetried)

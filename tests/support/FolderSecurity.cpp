@@ -108,3 +108,38 @@ bool runningUnderWine()
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version") != NULL;
 }
+
+std::vector<std::string> sharedAccountsThatMayChange(const std::string &path)
+{
+    PSECURITY_DESCRIPTOR descriptor = NULL;
+    PACL dacl = NULL;
+    DWORD error = GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, NULL, NULL, &dacl,
+                                        NULL, &descriptor);
+    if (error != ERROR_SUCCESS)
+        return {"(error " + std::to_string(error) + ")"};
+    const DWORD changes = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER |
+                          GENERIC_WRITE | GENERIC_ALL;
+    struct Shared {
+        const char *name;
+        WELL_KNOWN_SID_TYPE type;
+    } shared[] = {{"WD", WinWorldSid},
+                  {"BU", WinBuiltinUsersSid},
+                  {"AU", WinAuthenticatedUserSid},
+                  {"IU", WinInteractiveSid}};
+    std::vector<std::string> found;
+    if (!dacl) {
+        for (const Shared &s : shared)
+            found.push_back(s.name); // no DACL: everyone may do everything
+    }
+    for (DWORD i = 0; dacl && i < dacl->AceCount; i++) {
+        ACCESS_ALLOWED_ACE *ace = NULL;
+        if (!GetAce(dacl, i, (void **)&ace) || ace->Header.AceType != ACCESS_ALLOWED_ACE_TYPE ||
+            !(ace->Mask & changes))
+            continue;
+        for (const Shared &s : shared)
+            if (IsWellKnownSid((PSID)&ace->SidStart, s.type))
+                found.push_back(s.name);
+    }
+    LocalFree(descriptor);
+    return found;
+}

@@ -28,6 +28,13 @@ std::vector<std::string> grantsBeyondSystemAndAdministrators(const std::string &
 // inherited from the folder above.
 bool isProtectedDacl(const std::string &sddl);
 
+// Which of Everyone ("WD"), Users ("BU"), Authenticated Users ("AU") and
+// Interactive ("IU") an allow entry of the folder's DACL, as the system
+// reports it, gives a right to change the folder or what it holds (write or
+// append data, delete, delete a child, rewrite the DACL, take ownership,
+// generic write or all). "(error N)" when the descriptor cannot be read.
+std::vector<std::string> sharedAccountsThatMayChange(const std::string &path);
+
 // True when the tests run under Wine.
 bool runningUnderWine();
 

@@ -1,6 +1,8 @@
-// The shipped test class dist\java\TestJvm.class: its class-file version is
-// 45.3 (every JVM since Java 1.1 loads it), and a real JVM, the machine's
-// JDK through the forwarding JVM, runs it and writes jvmGood.txt.
+// The shipped test class dist\java\TestJvm.class and starter class
+// dist\java\TavrixStart.class: their class-file version is 45.3 (every JVM
+// since Java 1.1 loads it), and a real JVM, the machine's JDK through the
+// forwarding JVM, runs them: the test class writes jvmGood.txt; the starter
+// proves the start of a plain jar only when its class loads.
 #include "TestSupport.h"
 
 #include <cstdio>
@@ -12,17 +14,24 @@ std::string testClass()
     return programFolder() + "\\..\\java\\TestJvm.class";
 }
 
+std::string javaFile(const std::string &name)
+{
+    return programFolder() + "\\..\\java\\" + name;
+}
+
 TEST(TestJvmClassTest, ClassFileVersionIs45Point3)
 {
-    std::string bytes = readFileText(testClass());
-    ASSERT_GE(bytes.size(), 10u) << testClass();
-    const unsigned char *header = (const unsigned char *)bytes.data();
-    EXPECT_EQ(0xCAu, header[0]);
-    EXPECT_EQ(0xFEu, header[1]);
-    EXPECT_EQ(0xBAu, header[2]);
-    EXPECT_EQ(0xBEu, header[3]);
-    EXPECT_EQ(3, header[4] << 8 | header[5]) << "minor version";
-    EXPECT_EQ(45, header[6] << 8 | header[7]) << "major version";
+    for (const char *name : {"TestJvm.class", "TavrixStart.class"}) {
+        std::string bytes = readFileText(javaFile(name));
+        ASSERT_GE(bytes.size(), 10u) << name;
+        const unsigned char *header = (const unsigned char *)bytes.data();
+        EXPECT_EQ(0xCAu, header[0]) << name;
+        EXPECT_EQ(0xFEu, header[1]) << name;
+        EXPECT_EQ(0xBAu, header[2]) << name;
+        EXPECT_EQ(0xBEu, header[3]) << name;
+        EXPECT_EQ(3, header[4] << 8 | header[5]) << name << ": minor version";
+        EXPECT_EQ(45, header[6] << 8 | header[7]) << name << ": major version";
+    }
 }
 
 // A Java home whose bin\java.exe runs the machine's JDK.
@@ -92,6 +101,38 @@ TEST_F(ForwardingJvm, WithoutItsOneArgumentItWritesNothing)
     EXPECT_EQ(2u, runJava("-cp . TestJvm"));
     EXPECT_EQ(2u, runJava("-cp . TestJvm " + package + " " + package));
     EXPECT_FALSE(fileExists(package + "\\jvmGood.txt"));
+}
+
+// TavrixStart on the machine's JDK, in a package folder with the plain jar
+// (acme.PlainSetup, which logs its arguments to plainsetup.log): the start
+// is proved (__qivwizard.sem) only when the class loads and has a main, and
+// the class then runs with the arguments after its name.
+TEST_F(ForwardingJvm, TavrixStartProvesOnlyAStartThatHappens)
+{
+    ASSERT_TRUE(CopyFileA(javaFile("TavrixStart.class").c_str(), (package + "\\TavrixStart.class").c_str(), FALSE));
+    struct {
+        const char *jar;
+        const char *command;
+        DWORD exitCode;
+        bool proved;
+        const char *logged; // plainsetup.log; "" for no run
+    } cases[] = {
+        {"plain.jar", "TavrixStart acme.PlainSetup hello -q details", 0, true, "run: [hello] [-q] [details]\r\n"},
+        {"plain.jar", "TavrixStart acme.PlainSetup", 0, true, "run:\r\n"},
+        {"plain-java18.jar", "TavrixStart acme.PlainSetup hello", 1, false, ""},
+        {"plain.jar", "TavrixStart acme.NoSuchSetup hello", 1, false, ""},
+        {"plain.jar", "TavrixStart java.lang.Object", 1, false, ""},
+        {"plain.jar", "TavrixStart", 1, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.jar) + ": " + c.command);
+        ASSERT_TRUE(CopyFileA(javaFile(c.jar).c_str(), (package + "\\install.jar").c_str(), FALSE));
+        DeleteFileA((package + "\\__qivwizard.sem").c_str());
+        DeleteFileA((package + "\\plainsetup.log").c_str());
+        EXPECT_EQ(c.exitCode, runJava(std::string("-Xverify:all -cp .;install.jar ") + c.command));
+        EXPECT_EQ(c.proved, fileExists(package + "\\__qivwizard.sem"));
+        EXPECT_EQ(c.logged, fileExists(package + "\\plainsetup.log") ? readFileText(package + "\\plainsetup.log") : "");
+    }
 }
 
 } // namespace

@@ -9,9 +9,12 @@
 #include "check/PackageCheck.h"
 
 static const char Usage[] =
-    "usage: qivcheck [--json] <package folder>\n"
+    "usage: qivcheck [--json] [--unpacked] <package folder>\n"
     "       qivcheck [--json] --machine <package folder>   (Windows: also the installed JVMs the search would try)\n"
     "       qivcheck [--json] --runtime <runtime folder> <package folder>   (also the runtime tavrix-pack --runtime packs)\n"
+    "a folder without installer.exe and META-INF\\MANIFEST.MF is an author's folder (tavrix-pack's input):\n"
+    "the files tavrix-pack adds (TestJvm.class, cleanup.exe, startdir.txt, TavrixStart.class, the manifest) are not looked for;\n"
+    "--unpacked checks it as an unpacked package all the same\n"
     "exit codes: 0 no findings, 1 errors, 2 warnings only, 3 usage or a folder that does not exist\n";
 
 enum { ExitUsage = 3 };
@@ -19,27 +22,49 @@ enum { ExitUsage = 3 };
 struct MachineOutput {
     const MachineSearch *search;
     const MachineJvmList *list;
+    bool machine;
+    bool authorFolder;
 };
 
 static void machineMembers(FILE *out, const void *context)
 {
     const MachineOutput *machine = (const MachineOutput *)context;
-    writeMachineJson(out, machine->search, machine->list);
+    if (machine->authorFolder)
+        fputs(",\"authorFolder\":true", out);
+    if (machine->machine)
+        writeMachineJson(out, machine->search, machine->list);
 }
 
 static void machineSections(FILE *out, const void *context)
 {
     const MachineOutput *machine = (const MachineOutput *)context;
-    writeMachineText(out, machine->search, machine->list);
+    if (machine->authorFolder)
+        fputs("\nAn author's folder (no installer.exe, no META-INF\\MANIFEST.MF): the files tavrix-pack adds are not looked for "
+              "(--unpacked to look for them)\n", out);
+    if (machine->machine)
+        writeMachineText(out, machine->search, machine->list);
+}
+
+// An author's folder, the input of tavrix-pack, never holds installer.exe
+// or the clean-up's manifest (tavrix-pack refuses both); an unpacked package
+// holds both.
+static bool isAuthorFolder(const char *folder)
+{
+    PackageFiles files;
+    folderPackageFiles(folder, &files);
+    return files.probe(files.context, "installer.exe") == PackageMissing &&
+           files.probe(files.context, "META-INF\\MANIFEST.MF") == PackageMissing;
 }
 
 int main(int argc, char **argv)
 {
-    bool json = false, machine = false;
+    bool json = false, machine = false, unpacked = false;
     const char *folder = NULL, *runtimeFolder = NULL;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--json") == 0) {
             json = true;
+        } else if (strcmp(argv[i], "--unpacked") == 0) {
+            unpacked = true;
         } else if (strcmp(argv[i], "--machine") == 0) {
             machine = true;
         } else if (strcmp(argv[i], "--runtime") == 0) {
@@ -86,6 +111,7 @@ int main(int argc, char **argv)
     memset(&facts, 0, sizeof facts);
     CheckOptions options;
     memset(&options, 0, sizeof options);
+    options.packSource = !unpacked && isAuthorFolder(folder);
     if (runtimeFolder) {
         folderPackageFiles(runtimeFolder, &runtimeFiles);
         options.runtime = &runtime;
@@ -114,11 +140,11 @@ int main(int argc, char **argv)
         }
     }
 
-    MachineOutput output = {&search, &list};
+    MachineOutput output = {&search, &list, machine, options.packSource != 0};
     if (json)
-        writeCheckJson(stdout, &check, machine ? machineMembers : NULL, &output);
+        writeCheckJson(stdout, &check, machineMembers, &output);
     else
-        writeCheckText(stdout, &check, machine ? machineSections : NULL, &output);
+        writeCheckText(stdout, &check, machineSections, &output);
     int exitCode = packageCheckExitCode(&check);
     releaseMachineJvms(&list);
     releasePackageCheck(&check);

@@ -14,6 +14,7 @@
 static const char TraceFilename[] = "jinstall.log";
 static const char ErrorsFilename[] = "errors.log";
 static const char TempLogFname[] = "__temp.log";
+static const char DebugFilename[] = "jdebug.log";
 static const char AppDirVariable[] = "[$AppDir]";
 
 enum { CurrentDirCapacity = 5000 };
@@ -86,16 +87,22 @@ Flag InstallJvm::installCompressedJvm(const char *requiredVersion, const char *m
         char previous[CurrentDirCapacity];
         getCurrentDir(previous, sizeof previous);
         traceMessage(TraceFilename, "current directory", previous);
+        // The archive runs in the JVM folder: no trace of this run may be a
+        // name relative to it.
         char errorsPath[JvmInstallPathCapacity];
         char tracePath[JvmInstallPathCapacity];
+        char debugPath[JvmInstallPathCapacity];
         Flag namesFit = joinPath(errorsPath, sizeof errorsPath, previous, ErrorsFilename) &&
-                        joinPath(tracePath, sizeof tracePath, previous, TraceFilename);
+                        joinPath(tracePath, sizeof tracePath, previous, TraceFilename) &&
+                        joinPath(debugPath, sizeof debugPath, previous, DebugFilename);
         if (!namesFit) {
             textCopy(errorsPath, sizeof errorsPath, ErrorsFilename);
             textCopy(tracePath, sizeof tracePath, TraceFilename);
         }
         runner.setErrorsFilename(errorsPath);
         runner.setTraceFilename(tracePath);
+        if (namesFit)
+            runner.setDebugFilename(debugPath);
 
         char command[JvmInstallPathCapacity];
         Flag built = getJvmInstallerCommand(installJvmFrom, command);

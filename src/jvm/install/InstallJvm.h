@@ -2,11 +2,13 @@
 // self-extracting archive there, configures the unpacked JVM, announces it
 // under the JavaSoft registry keys and tests it. When the chosen folder
 // already holds a JVM that passes the test, that JVM is kept and only
-// configured.
+// configured. An elevated run takes no folder that others may change
+// (JvmFolderTrust.h).
 //
 // The operations live in one file per concern:
 //   InstallJvm.cpp     unpacking and the final test
 //   JvmDirectory.cpp   choosing and creating the folder
+//   JvmFolderTrust.cpp the folders an elevated run may make or take
 //   WinFolders.cpp     the Windows and programs folders (see WinFolders.h)
 //   JvmConfigure.cpp   launcher, registry permission, files for the Windows folder
 //   JvmRegistry.cpp    the JavaSoft registry entries, never replacing a value

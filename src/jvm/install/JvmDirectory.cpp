@@ -3,13 +3,18 @@
 // tree on the programs folder's drive, under the Windows folder, in a
 // search-path folder, and last in the package's own folder. A folder that
 // already holds a JVM passing the version test is recognised and kept.
+// In an elevated run every level is made afresh with a protected DACL or
+// must show that only administrators can change it (JvmFolderTrust.h);
+// a folder that does not is never tested, kept or unpacked into.
 #include "util/platform.h"
 
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/InstallPaths.h"
+#include "jvm/install/JvmFolderTrust.h"
 #include "jvm/find/JvmOk.h"
 #include "jvm/find/JvmVersion.h"
 #include "util/AnsiPathRule.h"
+#include "util/RunRights.h"
 #include "util/fileutil.h"
 
 static const char TraceFilename[] = "jinstall.log";
@@ -198,6 +203,11 @@ Flag InstallJvm::createPredeterminedJvmDirectory(const char *requiredVersion, co
         }
     }
 
+    // every missing level was made afresh; a folder that was there already
+    // must show that only administrators change it before it is tested
+    if (runIsElevated() && last && !jvmFolderMayBeUsed(this, levels))
+        return 0;
+
     JvmOk jvmOk;
     jvmOk.setHwnd(hwndStatus);
     jvmOk.setSearchSettings(&searchSettings);
@@ -213,7 +223,8 @@ static Flag keepValidCandidate(InstallJvm *installer, const char *requiredVersio
                                char *targetDirectory, char *jvmPath)
 {
     installer->traceMessage(TraceFilename, "found a possible directory", candidate);
-    Flag valid = installer->foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName, candidate, jvmPath);
+    Flag valid = (!runIsElevated() || jvmFolderMayBeUsed(installer, candidate)) &&
+                 installer->foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName, candidate, jvmPath);
     installer->existingJvmFound = valid;
     if (valid)
         textCopy(targetDirectory, JvmInstallPathCapacity, candidate);
@@ -353,9 +364,14 @@ Flag InstallJvm::addDirectory(char *directory, const char *name)
         traceMessage(TraceFilename, "unable to add directory", name);
         return 0;
     }
-    _mkdir(path);
-    // an existing folder counts as made; a file of that name does not
-    if (!isDir(path)) {
+    Flag claimed = 1;
+    if (runIsElevated())
+        claimed = claimJvmFolderLevel(this, path);
+    else
+        _mkdir(path);
+    // an existing folder counts as made (in an elevated run only one that
+    // passes the rule); a file of that name does not
+    if (!claimed || !isDir(path)) {
         traceMessage(TraceFilename, "unable to add directory", path);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "jvm/install/WinFolders.h"
 #include "jvm/install/RegistryText.h"
 #include "util/RegistryPath.h"
+#include "util/RunRights.h"
 #include "util/WinVersion.h"
 #include "util/ansipath.h"
 
@@ -18,7 +19,11 @@ static const char NoProgramFilesMessage[] = "Unable to find Program Files direct
 enum {
     FolderIdCommonDocuments = 0x2e, // CSIDL_COMMON_DOCUMENTS
     FolderIdPersonal = 5,           // CSIDL_PERSONAL
+    FolderIdProgramFiles = 0x26,    // CSIDL_PROGRAM_FILES
+    FolderIdLocalAppData = 0x1c,    // CSIDL_LOCAL_APPDATA
 };
+
+static const char UserProgramsDir[] = "\\Programs";
 
 static void traceText(Trace *trace, const char *text)
 {
@@ -161,9 +166,49 @@ Flag getDocumentsDirectory(char *buffer)
     return 0;
 }
 
+Flag getSystemProgramFilesDirectory(char *buffer, Trace *trace)
+{
+    buffer[0] = '\0';
+    // the registry only where the shell has no folder service: where it has
+    // one, its answer stands (it reads the same value and checks the folder)
+    FolderPathFunction function = folderPathFunction();
+    if (!function)
+        return getProgramFilesDirectory(buffer, trace);
+    if (shellFolder(function, FolderIdProgramFiles, buffer))
+        return 1;
+    buffer[0] = '\0';
+    return 0;
+}
+
+Flag getUserProgramsDirectory(char *buffer)
+{
+    buffer[0] = '\0';
+    FolderPathFunction function = folderPathFunction();
+    if (!function || !shellFolder(function, FolderIdLocalAppData, buffer))
+        return 0;
+    if (strlen(buffer) + strlen(UserProgramsDir) >= WinFolderCapacity) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    textAppend(buffer, WinFolderCapacity, UserProgramsDir);
+    // the user's own folder, which a fresh profile may not have yet
+    CreateDirectoryA(buffer, NULL);
+    DWORD attributes = GetFileAttributesA(buffer);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
 Flag getProgramsDirectory(char *buffer, Trace *trace)
 {
-    if (isVistaOrWindows7(trace))
-        return getDocumentsDirectory(buffer);
-    return getProgramFilesDirectory(buffer, trace);
+    if (!isVistaOrWindows7(trace))
+        return getProgramFilesDirectory(buffer, trace);
+    // Not the shared Documents folder, where every interactive user writes:
+    // an elevated run installs where only administrators change anything,
+    // a standard user's run where only that user does.
+    if (runIsElevated())
+        return getSystemProgramFilesDirectory(buffer, trace);
+    return getUserProgramsDirectory(buffer);
 }

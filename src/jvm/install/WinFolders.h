@@ -1,6 +1,9 @@
 // The Windows folders the JVM installation builds on: the Windows folder
 // and the programs folder, which is the Program Files folder up to Windows
-// XP and the shared Documents folder from Windows Vista on. Every result
+// XP; from Windows Vista on it is the real Program Files folder for an
+// elevated run (administrator or SYSTEM) and the user's own
+// "%LOCALAPPDATA%\Programs" for a standard user's run. Never the shared
+// Documents folder: every interactive user may change what lies there. Every result
 // buffer holds WinFolderCapacity bytes and is emptied first; every failure
 // is an answer of false with an empty buffer. The trace object (may be
 // null) receives the lines of the version check and of the Program Files
@@ -28,8 +31,16 @@ Flag getWindowsDirectory(char *buffer);
 Flag getProgramFilesDirectory(char *buffer, Trace *trace);
 // The Documents folder shared by all users, else the user's own.
 Flag getDocumentsDirectory(char *buffer);
-// The Documents folder on Windows Vista and later, the Program Files folder
-// before; no fallback from one to the other.
+// The Program Files folder of the shell (CSIDL_PROGRAM_FILES); the
+// registry's, as getProgramFilesDirectory reads it, only where the shell's
+// folder service cannot be loaded.
+Flag getSystemProgramFilesDirectory(char *buffer, Trace *trace);
+// The user's own programs folder, "%LOCALAPPDATA%\Programs" (made when
+// missing).
+Flag getUserProgramsDirectory(char *buffer);
+// The Program Files folder before Windows Vista; from Vista on, by the
+// run's rights: getSystemProgramFilesDirectory for an elevated run,
+// getUserProgramsDirectory for a standard user's.
 Flag getProgramsDirectory(char *buffer, Trace *trace);
 
 #endif

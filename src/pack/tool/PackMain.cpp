@@ -21,6 +21,7 @@
 #include "pack/tool/RuntimeBuild.h"
 #include "pack/tool/Signing.h"
 #include "check/RuntimeRules.h"
+#include "check/JarCheck.h"
 
 static int fail(const std::string &message)
 {
@@ -137,6 +138,7 @@ int main(int argc, char **argv)
     char archivePlace[5001], runtimeBelow[5001];
     runtimeArchiveRule(keyValueOf(&check, "jvmSelfExtractor"), archivePlace, sizeof archivePlace);
     runtimeHomeRule(keyValueOf(&check, "jvmHomeDir"), runtimeBelow, sizeof runtimeBelow);
+    bool startsThroughStarter = namesStarterClass(keyValueOf(&check, "loaderJavaCommand"));
     releasePackageCheck(&check);
     if (checkFailed)
         return fail("the package check found errors (above); nothing was built");
@@ -156,6 +158,8 @@ int main(int argc, char **argv)
         !findProgram(programs, "cleanup.exe", options.arch, &parts.cleanup, &error))
         return fail(error);
     parts.testClass = dist + "/java/TestJvm.class";
+    if (startsThroughStarter)
+        parts.starterClass = dist + "/java/" + StarterClassFilename;
     // the first window: always beside the built programs; a --programs
     // folder without one makes a setup program that shows none
     if (options.programs.empty() || isFile(programs + "/" + FirstWindowName)) {
@@ -196,6 +200,8 @@ int main(int argc, char **argv)
             addsTestClass = true;
     if (addsTestClass && !isFile(parts.testClass))
         return fail(parts.testClass + " is missing: build it first (scripts/build)");
+    if (!parts.starterClass.empty() && !isFile(parts.starterClass))
+        return fail(parts.starterClass + " is missing: build it first (scripts/build)");
 
     std::string out = options.out.empty() ? defaultOutput(folder, options.nsiOnly) : options.out;
     std::string outFolder = fullPath(folderOf(out));

@@ -1,0 +1,24 @@
+// An installer jar that knows nothing of the bootstrapper, as jars made by
+// other installer builders or by hand are: it does its work and ends. The
+// end-to-end tests start it through TavrixStart.
+//
+// Each run appends one line to "plainsetup.log" in the current folder: its
+// arguments between "[" and "]". A top-level *.log of the unpack folder is
+// copied to the folder the install was started from, so a test reads how
+// often it ran and with what.
+package acme;
+
+import java.io.FileOutputStream;
+import java.io.IOException;
+
+public class PlainSetup {
+    public static void main(String[] args) throws IOException {
+        StringBuilder line = new StringBuilder("run:");
+        for (String arg : args)
+            line.append(" [").append(arg).append(']');
+        line.append("\r\n");
+        try (FileOutputStream out = new FileOutputStream("plainsetup.log", true)) {
+            out.write(line.toString().getBytes("UTF-8"));
+        }
+    }
+}
