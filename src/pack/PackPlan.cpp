@@ -69,7 +69,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         result.entries.push_back(entry);
         unpacked.push_back(FirstWindowName);
     }
-        bool hasControl = false, hasTestClass = false, hasStarterClass = false;
+    bool hasControl = false, hasTestClass = false, hasStarterClass = false;
 
     std::vector<std::string> folders(content.folders);
     std::sort(folders.begin(), folders.end());
