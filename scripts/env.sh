@@ -104,3 +104,69 @@ tavrix_windows_path() {
   path=$(cd "$1" && pwd)
   echo "Z:${path//\//\\}"
 }
+
+# The Wine that runs the shipped 32-bit programs on this host, for the demo
+# and the benchmarks (scripts/test-x86 makes the same choice for its tests):
+# a new-WoW64 Wine where this machine runs 32-bit code (tavrix_wow64_wine,
+# its prefix <folder>/wineprefix), else Debian's i386 Wine of
+# ../shared/x86-emu (a 32-bit prefix <folder>/prefix32, 32-bit programs
+# only). Exports TAVRIX_WINE, TAVRIX_WINESERVER, TAVRIX_WINEPREFIX, sources
+# this file again and sets TAVRIX_X86_KIND to "new-WoW64" or "emulated
+# i386"; without either it returns 1 with the reasons in TAVRIX_X86_MISSING.
+tavrix_x86_wine() {
+  local folder=$1 why="" probe shared exports emu candidate common
+  TAVRIX_X86_KIND=""
+  TAVRIX_X86_MISSING=""
+  mkdir -p "$folder"
+  if tavrix_cpu32 "$folder" && tavrix_wow64_wine; then
+    export TAVRIX_WINE="$TAVRIX_WOW64_DIR/bin/wine" TAVRIX_WINESERVER="$TAVRIX_WOW64_DIR/bin/wineserver"
+    export TAVRIX_WINEPREFIX="$folder/wineprefix"
+    source "$TAVRIX_ROOT/scripts/env.sh"
+    tavrix_wine_prefix
+    if tavrix_wow64_probe; then
+      TAVRIX_X86_KIND="new-WoW64"
+      return 0
+    fi
+    "$WINESERVER" -k >/dev/null 2>&1
+  fi
+  why="${TAVRIX_WOW64_MISSING:-this machine runs no 32-bit code (tools/cpu32probe)}"
+  shared=""
+  for candidate in "$TAVRIX_ROOT/../shared" \
+    "$(common=$(git -C "$TAVRIX_ROOT" rev-parse --path-format=absolute --git-common-dir 2>/dev/null) &&
+       dirname "$(dirname "$common")")/shared"; do
+    [ -f "$candidate/x86-emu/setup.sh" ] && { shared=$(cd "$candidate" && pwd); break; }
+  done
+  if [ -z "$shared" ]; then
+    TAVRIX_X86_MISSING="$why; no ../shared/x86-emu/setup.sh beside the clone"
+    return 1
+  fi
+  emu=${TAVRIX_X86EMU_DIR:-/opt/x86emu}
+  mkdir -p "$(dirname "$emu")"
+  if ! exports=$(flock "${emu%/}.lock" env X86EMU_DIR="$emu" X86EMU_PREFIX="$folder/prefix32" \
+                   "$shared/x86-emu/setup.sh" --env 2>"$folder/x86emu-setup.log"); then
+    TAVRIX_X86_MISSING="$why; $shared/x86-emu/setup.sh failed: $(tail -n 1 "$folder/x86emu-setup.log")"
+    return 1
+  fi
+  eval "$exports"
+  export TAVRIX_WINE="$WINE" TAVRIX_WINESERVER="$WINESERVER" TAVRIX_WINEPREFIX="$folder/prefix32"
+  source "$TAVRIX_ROOT/scripts/env.sh"
+  tavrix_wine_prefix
+  probe=$(exec 2>/dev/null; "$WINESERVER" -p >/dev/null 2>&1 </dev/null; "$WINE64" cmd /c exit 7 </dev/null >/dev/null; echo $?)
+  if [ "$probe" != 7 ]; then
+    TAVRIX_X86_MISSING="$why; the emulated 32-bit Wine's cmd.exe ended with $probe, not 7"
+    return 1
+  fi
+  TAVRIX_X86_KIND="emulated i386"
+}
+
+# Does this machine run 32-bit code inside a 64-bit process (tools/cpu32probe,
+# compiled into folder)? Yes when no compiler is there to ask.
+tavrix_cpu32() {
+  local compiler probe="$1/cpu32probe" status
+  compiler=$(command -v cc || command -v clang) || return 0
+  if [ ! -x "$probe" ] || [ "$TAVRIX_ROOT/tools/cpu32probe/cpu32probe.c" -nt "$probe" ]; then
+    "$compiler" -static -no-pie -O0 -o "$probe" "$TAVRIX_ROOT/tools/cpu32probe/cpu32probe.c" 2>/dev/null || return 0
+  fi
+  status=$(exec 2>/dev/null; "$probe"; echo $?)
+  [ "$status" = 0 ]
+}

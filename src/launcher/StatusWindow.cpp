@@ -33,25 +33,31 @@ static void placeWindow(HWND window, int x, int y, int width, int height)
     SetWindowPos(window, NULL, x, y, width, height, SWP_NOZORDER);
 }
 
+void centreStatusDialog(HWND dialog)
+{
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    int frameWidth = GetSystemMetrics(SM_CXDLGFRAME);
+    int frameHeight = GetSystemMetrics(SM_CYDLGFRAME);
+    int screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
+    int x = (screenWidth - width) / 2;
+    int y = (screenHeight - height) / 2;
+    // centred on the full-screen client area, a dialog frame larger on each side
+    HWND owner = GetParent(dialog);
+    if (owner)
+        placeWindow(owner, x, y, width + 2 * frameWidth, height + 2 * frameHeight);
+    placeWindow(dialog, x, y, width + 2 * frameWidth, height + 2 * frameHeight);
+}
+
 INT_PTR CALLBACK StatusDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG: {
-        RECT rect;
-        GetWindowRect(dialog, &rect);
-        int width = rect.right - rect.left;
-        int height = rect.bottom - rect.top;
-        int frameWidth = GetSystemMetrics(SM_CXDLGFRAME);
-        int frameHeight = GetSystemMetrics(SM_CYDLGFRAME);
-        int screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
-        int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
-        int x = (screenWidth - width) / 2;
-        int y = (screenHeight - height) / 2;
-        // centred on the full-screen client area, a dialog frame larger on each side
-        placeWindow(GetParent(dialog), x, y, width + 2 * frameWidth, height + 2 * frameHeight);
-        placeWindow(dialog, x, y, width + 2 * frameWidth, height + 2 * frameHeight);
+    case WM_INITDIALOG:
+        centreStatusDialog(dialog);
         return TRUE;
-    }
     case WM_CLOSE:
         DestroyWindow(dialog);
         hDlgMain = NULL;

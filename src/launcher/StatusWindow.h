@@ -27,6 +27,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // Esc also ends the current wait through the owner. The install goes on.
 INT_PTR CALLBACK StatusDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Centres the dialog (and its owner, when it has one) on the full-screen
+// client area, a dialog frame larger on each side: where the status window
+// and the setup program's first window appear.
+void centreStatusDialog(HWND dialog);
+
 // Registers "GenericWClass" with the module's icon; false when that fails.
 Flag registerMainWindowClass(HINSTANCE instance);
 // The hidden main window (popup, no title, size 0).

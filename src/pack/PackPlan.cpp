@@ -6,6 +6,7 @@
 #include "pack/WindowsName.h"
 
 const char PackManifestPath[] = "META-INF/MANIFEST.MF";
+const char FirstWindowName[] = "firstwindow.exe";
 
 static std::string backSlashed(const std::string &path)
 {
@@ -54,9 +55,20 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
                  std::string *error)
 {
     // names the setup program or tavrix-pack write themselves
-    static const char *const Reserved[] = {"installer.exe", "cleanup.exe", "startdir.txt", "meta-inf/manifest.mf"};
+    static const char *const Reserved[] = {"installer.exe", "cleanup.exe", "firstwindow.exe", "startdir.txt",
+                                           "meta-inf/manifest.mf"};
     std::map<std::string, std::string> seen; // folded path -> path as found
     PackPlan result;
+    std::vector<std::string> unpacked;
+    if (!parts.firstWindow.empty()) {
+        // first of all: the setup program unpacks and starts it before the rest
+        PackEntry entry;
+        entry.source = parts.firstWindow;
+        entry.added = true;
+        entry.name = FirstWindowName;
+        result.entries.push_back(entry);
+        unpacked.push_back(FirstWindowName);
+    }
     bool hasControl = false, hasTestClass = false, hasStarterClass = false;
 
     std::vector<std::string> folders(content.folders);
@@ -78,7 +90,6 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
 
     std::vector<std::string> files(content.files);
     std::sort(files.begin(), files.end());
-    std::vector<std::string> unpacked;
     for (const std::string &file : files) {
         std::string reason;
         if (!isWindowsPath(file, &reason)) {
@@ -143,7 +154,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
             return false;
         }
         for (const Added &part : added)
-            if (foldCase(path) == foldCase(part.name)) {
+            if (foldCase(path) == foldCase(part.name) || foldCase(path) == FirstWindowName) {
                 *error = "the runtime archive cannot be named \"" + place + "\": tavrix-pack adds a file of that name";
                 return false;
             }

@@ -19,6 +19,7 @@ struct PackAddedParts {
     std::string cleanup;   // cleanup.exe of the same
     std::string testClass; // TestJvm.class, added when the folder has none
     std::string starterClass; // TavrixStart.class, added when loaderJavaCommand names it and the folder has none; "" for none
+    std::string firstWindow; // firstwindow.exe of the same machine; "" for none (no window while unpacking)
     std::string runtimeArchive;      // the archive built from a runtime folder; "" for none
     std::string runtimeArchivePlace; // its place in the package ("jvmSelfExtractor"), back slashes
 };
@@ -35,7 +36,14 @@ struct PackPlan {
     std::vector<std::string> folders; // back-slash separated, parents first
     std::vector<PackEntry> entries;
     std::string manifest;             // the text of META-INF\MANIFEST.MF
+    // The bytes that the unpack writes (every entry and the manifest), for the
+    // first window's bar; set by the packer once the files are staged.
+    unsigned long long payloadBytes = 0;
 };
+
+// The first window's program in the unpack folder, always the plan's first
+// entry when the package has one.
+extern const char FirstWindowName[]; // "firstwindow.exe"
 
 // The manifest's file: written by tavrix-pack, never taken from the folder.
 extern const char PackManifestPath[]; // "META-INF/MANIFEST.MF"
@@ -43,7 +51,7 @@ extern const char PackManifestPath[]; // "META-INF/MANIFEST.MF"
 // Builds the plan, or says in error why the folder cannot be packed: a name
 // Windows cannot carry, two names that differ only in letter case, a file
 // that tavrix-pack or the setup program writes itself (installer.exe,
-// cleanup.exe, startdir.txt, META-INF/MANIFEST.MF), no qiv.control, a file
+// cleanup.exe, firstwindow.exe, startdir.txt, META-INF/MANIFEST.MF), no qiv.control, a file
 // of the folder where the runtime archive goes.
 bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, PackPlan *plan,
                  std::string *error);

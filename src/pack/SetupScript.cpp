@@ -44,7 +44,7 @@ static std::string unpackPath(const std::string &folder)
 // and the failure handler.
 static const char ScriptHead[] = R"(; The setup program of an install package, written by tavrix-pack.
 Unicode true
-SetCompressor /SOLID lzma
+SetCompressor lzma
 CRCCheck on
 SilentInstall silent
 RequestExecutionLevel admin
@@ -56,13 +56,16 @@ Var arguments
 Var quiet
 Var pin
 Var silent
+Var firstWindow
 
 Function .onInit
   ; the one "$" that names from the package folder use
   StrCpy $R9 "$$"
   StrCpy $unpack ""
   StrCpy $pin 0
+  StrCpy $firstWindow 0
   Call readArguments
+  Call decideQuiet
 FunctionEnd
 
 ; The arguments: the command line after the program name and its blanks.
@@ -91,6 +94,12 @@ blanks:
   Goto blanks
 done:
   StrCpy $arguments $CMDLINE "" $1
+FunctionEnd
+
+; Whether this run is quiet: the one place that decides it. A quiet run
+; shows nothing of its own (no first window, no message box).
+Function decideQuiet
+  ; /S and /NCRC, the NSIS stub's own switches, first
   Call deploymentSwitches
   ; quiet as the bootstrapper sees it: a token "-q" or "-s" followed by a blank
   StrCpy $quiet 0
@@ -112,6 +121,7 @@ FunctionEnd
 
 ; Any failure before installer.exe runs: nothing stays behind.
 Function .onInstFailed
+  Call closeFirstWindow
   Call unpinUnpackFolder
   StrCmp $unpack "" +3
   SetOutPath $TEMP
@@ -195,6 +205,57 @@ pinned:
 )";
 }
 
+// The first window (firstwindow.exe, unpacked before anything else): started
+// at once unless the run is quiet, with the payload's size and the unpack
+// folder, so that its bar follows the unpack. It goes by itself when
+// installer.exe has shown its status window; closeFirstWindow ends it
+// wherever installer.exe does not get that far (and before the unpack
+// folder is removed, which a running program in it would keep).
+static std::string firstWindowScript(PackArch arch, unsigned long long payloadBytes)
+{
+    // STARTUPINFOW (cb first, the rest zero) and PROCESS_INFORMATION
+    const char *startupSize = arch == PackX64 ? "104" : "68";
+    return std::string(R"nsis(
+Function startFirstWindow
+  StrCmp $quiet 1 done
+  System::Alloc 104
+  Pop $1
+  System::Call "*$1(i )nsis") + startupSize + R"nsis()"
+  System::Alloc 24
+  Pop $2
+  StrCpy $3 "$unpack\)nsis" + FirstWindowName + R"nsis("
+  StrCpy $4 '"$3" )nsis" + std::to_string(payloadBytes) + R"nsis( $unpack'
+  StrCpy $0 $unpack
+  System::Call "kernel32::CreateProcessW(w r3, w r4, p 0, p 0, i 0, i 0, p 0, w r0, p r1, p r2) i .r5"
+  IntCmp $5 0 freed
+  System::Call "*$2(p .r6, p .r7)"
+  System::Call "kernel32::CloseHandle(p r7)"
+  StrCpy $firstWindow $6
+freed:
+  System::Free $1
+  System::Free $2
+done:
+FunctionEnd
+
+; installer.exe starts once the first window is up (its message loop
+; running), so that its status window comes after it, never before
+Function firstWindowUp
+  StrCmp $firstWindow 0 done
+  System::Call "user32::WaitForInputIdle(p $firstWindow, i )nsis" + std::to_string(FirstWindowStartWaitMs) + R"nsis()"
+done:
+FunctionEnd
+
+Function closeFirstWindow
+  StrCmp $firstWindow 0 done
+  System::Call "kernel32::TerminateProcess(p $firstWindow, i 0)"
+  System::Call "kernel32::WaitForSingleObject(p $firstWindow, i 5000)"
+  System::Call "kernel32::CloseHandle(p $firstWindow)"
+  StrCpy $firstWindow 0
+done:
+FunctionEnd
+)nsis";
+}
+
 std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &filesFolder,
                         const std::string &outFile, const std::string &identityLines, PackRunAs runAs)
 {
@@ -204,6 +265,11 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
         script.replace(script.find(level + "admin"), level.size() + 5, level + nsisExecutionLevel(runAs));
     }
     script += deploymentSwitchesScript(runAs);
+    bool firstWindow = !plan.entries.empty() && plan.entries[0].added && plan.entries[0].name == FirstWindowName;
+    if (firstWindow)
+        script += firstWindowScript(arch, plan.payloadBytes);
+    else
+        script += "\nFunction firstWindowUp\nFunctionEnd\n\nFunction closeFirstWindow\nFunctionEnd\n";
     script += unpackFolderScript(arch, unpackFolderSddlFor(runAs));
     script += "\n  ; the package\n";
     for (const std::string &folder : plan.folders)
@@ -218,6 +284,8 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
         std::string target;
         nsisQuote("/oname=" + entry.name, &target);
         script += "  File " + target + " \"" + filesFolder + "/" + stagedName(i + 1) + "\"\n";
+        if (i == 0 && firstWindow)
+            script += "  Call startFirstWindow\n";
     }
     script += "  SetOutPath " + unpackPath("META-INF") + "\n  IfErrors failed\n";
     script += "  File \"/oname=MANIFEST.MF\" \"" + filesFolder + "/manifest\"\n";
@@ -248,6 +316,7 @@ startDir:
 startDirDone:
 
   ; installer.exe with the setup program's own arguments
+  Call firstWindowUp
   SetOutPath $unpack
   ClearErrors
   StrCmp $arguments "" 0 +3
@@ -255,6 +324,7 @@ startDirDone:
   Goto +2
   ExecWait '"$unpack\installer.exe" $arguments' $0
   IfErrors notStarted
+  Call closeFirstWindow
   SetErrorLevel $0
   ; a folder the 8-bit programs cannot name: installer.exe did nothing there
   ; but say why (appended to its start folder's errors.log, never through a
@@ -265,6 +335,7 @@ startDirDone:
   Return
 
 notStarted:
+  Call closeFirstWindow
   SetOutPath $TEMP
   Call unpinUnpackFolder
   RMDir /r $unpack

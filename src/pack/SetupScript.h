@@ -1,9 +1,10 @@
-// The NSIS script of a setup program. The setup program shows no window of
-// its own: it unpacks the package into a new folder under the user's
-// temporary folder (made for it alone: see UnpackFolderSddl), writes
-// "startdir.txt" naming the folder that holds the setup program, runs
-// installer.exe there with the setup program's own arguments, waits for it
-// and ends with its exit code. An unpack that fails
+// The NSIS script of a setup program. Unless the run is quiet, the setup
+// program first unpacks and starts firstwindow.exe (when the plan holds it):
+// the window shown while it unpacks the rest. It unpacks the package into a
+// new folder under the user's temporary folder (made for it alone: see
+// UnpackFolderSddl), writes "startdir.txt" naming the folder that holds the
+// setup program, runs installer.exe there with the setup program's own
+// arguments, waits for it and ends with its exit code. An unpack that fails
 // leaves nothing behind and ends with SetupUnpackFailedCode after a message
 // (no message in a quiet install: "/S", or "-q" or "-s" as a token of their
 // own; see SetupSwitches.h for what installer.exe then receives).
@@ -34,6 +35,8 @@ extern const char UnpackFolderSddl[];
 // "%TEMP%\tavrix-<process id>-<n>" with n = 0, 1, ..., the later ones add
 // the tick count.
 enum { UnpackNameTries = 100, UnpackPlainNames = 4 };
+// How long installer.exe's start waits at most for the first window to be up.
+enum { FirstWindowStartWaitMs = 10000 };
 
 // The stub that matches the architecture: "x86-unicode" or "amd64-unicode".
 const char *nsisTarget(PackArch arch);

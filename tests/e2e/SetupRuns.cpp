@@ -23,9 +23,9 @@ std::string machineOf(const std::string &program)
     return machine == 0x14c ? "x86" : machine == 0x8664 ? "x64" : "";
 }
 
-QuietRun runToEnd(const std::string &program, const std::string &arguments,
+bool startProgram(const std::string &program, const std::string &arguments,
                   const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
-                  DWORD timeoutMs)
+                  PROCESS_INFORMATION *info, DWORD *startError)
 {
     std::string block;
     for (const auto &entry : environment)
@@ -46,13 +46,23 @@ QuietRun runToEnd(const std::string &program, const std::string &arguments,
     line.push_back('\0');
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    QuietRun run;
+    *info = PROCESS_INFORMATION{};
     if (!CreateProcessA(program.c_str(), line.data(), NULL, NULL, FALSE, 0, &block[0],
-                        folder.empty() ? NULL : folder.c_str(), &startup, &info)) {
-        run.startError = GetLastError();
-        return run;
+                        folder.empty() ? NULL : folder.c_str(), &startup, info)) {
+        *startError = GetLastError();
+        return false;
     }
+    return true;
+}
+
+QuietRun runToEnd(const std::string &program, const std::string &arguments,
+                  const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
+                  DWORD timeoutMs)
+{
+    PROCESS_INFORMATION info;
+    QuietRun run;
+    if (!startProgram(program, arguments, environment, folder, &info, &run.startError))
+        return run;
     run.started = true;
     CloseHandle(info.hThread);
     if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0) {

@@ -24,6 +24,14 @@ struct QuietRun {
 
 // Starts program with arguments (none when empty), with the settings of
 // environment in place of the test's own of those names, in folder (the
+// test's own when empty); the caller closes both handles. False (and
+// startError) when it cannot start.
+bool startProgram(const std::string &program, const std::string &arguments,
+                  const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
+                  PROCESS_INFORMATION *info, DWORD *startError);
+
+// Starts program with arguments (none when empty), with the settings of
+// environment in place of the test's own of those names, in folder (the
 // test's own when empty), and waits up to timeoutMs for its end.
 QuietRun runToEnd(const std::string &program, const std::string &arguments,
                   const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,

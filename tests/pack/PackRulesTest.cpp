@@ -307,6 +307,70 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
     }
 }
 
+// The first window: unpacked before every other file and started right
+// after it (unless the run is quiet), with the payload's size and the
+// unpack folder; installer.exe starts once it is up, and every way out
+// ends it before the unpack folder goes.
+TEST(PackScriptTest, FirstWindowComesFirstAndGoesBeforeTheFolder)
+{
+    PackFolderContent content;
+    content.files = {"a.jar", "qiv.control"};
+    PackAddedParts parts = addedParts();
+    parts.firstWindow = "/dist/x64/firstwindow.exe";
+    PackPlan plan;
+    std::string error;
+    ASSERT_TRUE(planPackage(content, parts, &plan, &error)) << error;
+    ASSERT_FALSE(plan.entries.empty());
+    EXPECT_EQ("firstwindow.exe", plan.entries[0].name);
+    EXPECT_TRUE(plan.entries[0].added);
+    EXPECT_NE(std::string::npos, plan.manifest.find("Name: firstwindow.exe\r\n"));
+    plan.payloadBytes = 123456789012ULL;
+    struct Case {
+        PackArch arch;
+        const char *startupInfo;
+    } cases[] = {{PackX86, "System::Call \"*$1(i 68)\"\n"}, {PackX64, "System::Call \"*$1(i 104)\"\n"}};
+    for (const Case &c : cases) {
+        std::string script = setupScript(plan, c.arch, "files", "setup.exe");
+        EXPECT_NE(std::string::npos, script.find(c.startupInfo)) << script;
+        size_t first = script.find("  File ");
+        ASSERT_NE(std::string::npos, first);
+        EXPECT_EQ(first, script.find("  File \"/oname=firstwindow.exe\" \"files/f1\"\n  Call startFirstWindow\n"));
+        EXPECT_NE(std::string::npos, script.find("StrCpy $4 '\"$3\" 123456789012 $unpack'\n")) << script;
+        // not in a quiet run
+        size_t start = script.find("Function startFirstWindow\n  StrCmp $quiet 1 done\n");
+        EXPECT_NE(std::string::npos, start);
+        // installer.exe after the window is up; the window ended after installer.exe
+        size_t up = script.find("  Call firstWindowUp\n");
+        size_t installer = script.find("ExecWait '\"$unpack\\installer.exe\"");
+        EXPECT_LT(up, installer);
+        EXPECT_NE(std::string::npos, script.find("IfErrors notStarted\n  Call closeFirstWindow\n"));
+        EXPECT_NE(std::string::npos, script.find("notStarted:\n  Call closeFirstWindow\n"));
+        EXPECT_NE(std::string::npos, script.find("Function .onInstFailed\n  Call closeFirstWindow\n"));
+        // quiet is decided in one function, after the arguments are read
+        EXPECT_NE(std::string::npos, script.find("  Call readArguments\n  Call decideQuiet\n"));
+        size_t decide = script.find("Function decideQuiet\n");
+        ASSERT_NE(std::string::npos, decide);
+        size_t end = script.find("FunctionEnd", decide);
+        for (size_t at = script.find("StrCpy $quiet"); at != std::string::npos; at = script.find("StrCpy $quiet", at + 1))
+            EXPECT_TRUE(at > decide && at < end) << script.substr(at, 40);
+        // each file decompresses straight into its place (the bar follows it)
+        EXPECT_NE(std::string::npos, script.find("SetCompressor lzma\n"));
+        EXPECT_EQ(std::string::npos, script.find("/SOLID"));
+    }
+
+    // without the program: no window, nothing started, nothing to end
+    ASSERT_TRUE(planPackage(content, addedParts(), &plan, &error)) << error;
+    std::string script = setupScript(plan, PackX86, "files", "setup.exe");
+    EXPECT_EQ(std::string::npos, script.find("firstwindow.exe"));
+    EXPECT_EQ(std::string::npos, script.find("Call startFirstWindow"));
+    EXPECT_EQ(std::string::npos, script.find("CreateProcessW"));
+
+    // the name is the setup program's own
+    content.files = {"qiv.control", "FirstWindow.exe"};
+    EXPECT_FALSE(planPackage(content, parts, &plan, &error));
+    EXPECT_NE(std::string::npos, error.find("writes itself")) << error;
+}
+
 TEST(PackMakensisTest, OnlyAMakensisThatProtectsItsPluginFolder)
 {
     struct Case {

@@ -231,11 +231,12 @@ TEST_F(PackSigningTest, EachWaySignsThePackedProgramsAndThenTheSetupProgram)
         }
         EXPECT_FALSE(exists(out + ".part"));
 
-        // what was signed, in order: the two programs, then the setup program
+        // what was signed, in order: the three programs, then the setup program
         std::vector<std::string> names = namesIn(base + "/signed");
         std::sort(names.begin(), names.end());
         // under their own names: a signer may go by the ending
-        ASSERT_EQ((std::vector<std::string>{"0-installer.exe", "1-cleanup.exe", "2-setup.exe"}), names);
+        ASSERT_EQ((std::vector<std::string>{"0-installer.exe", "1-cleanup.exe", "2-firstwindow.exe", "3-setup.exe"}),
+                  names);
         for (const std::string &name : names) {
             std::string file = base + "/signed/" + name;
             EXPECT_EQ(0, verify(kit, file, &verified)) << file << ": " << verified;
@@ -246,6 +247,7 @@ TEST_F(PackSigningTest, EachWaySignsThePackedProgramsAndThenTheSetupProgram)
         EXPECT_TRUE(sameCode(readAll(base + "/signed/0-installer.exe"), readAll(programs + "/installer.exe")));
         EXPECT_TRUE(sameCode(readAll(base + "/signed/1-cleanup.exe"), readAll(programs + "/cleanup.exe")));
         EXPECT_FALSE(sameCode(readAll(base + "/signed/1-cleanup.exe"), readAll(programs + "/installer.exe")));
+        EXPECT_TRUE(sameCode(readAll(base + "/signed/2-firstwindow.exe"), readAll(programs + "/firstwindow.exe")));
         if (c.byOsslsigncode) {
             std::string log = readAll(base + "/arguments.log");
             EXPECT_NE(std::string::npos, log.find("\n-readpass\n-\n")) << log;
@@ -253,7 +255,7 @@ TEST_F(PackSigningTest, EachWaySignsThePackedProgramsAndThenTheSetupProgram)
             EXPECT_NE(std::string::npos, log.find("\n-n\ndemo\n")) << log; // the folder's name as the program's
         } else {
             std::string log = readAll(base + "/command.log");
-            EXPECT_EQ(3, std::count(log.begin(), log.end(), '\n')) << log;
+            EXPECT_EQ(4, std::count(log.begin(), log.end(), '\n')) << log;
             EXPECT_NE(std::string::npos, log.find("/setup.exe\n")) << log;
         }
 
@@ -324,7 +326,8 @@ TEST_F(PackSigningTest, TimeStampsEverySignatureWhenAsked)
         std::string output;
         ASSERT_EQ(0, pack(arguments, {}, &output)) << output;
         EXPECT_EQ(std::string::npos, output.find("timestamp")) << output; // no note
-        EXPECT_EQ("ok\nok\nok\n", readAll(kit + "/tsa.requests")); // installer.exe, cleanup.exe, setup.exe
+        // installer.exe, cleanup.exe, firstwindow.exe, setup.exe
+        EXPECT_EQ("ok\nok\nok\nok\n", readAll(kit + "/tsa.requests"));
         std::string verified;
         EXPECT_EQ(0, shell("osslsigncode verify -CAfile " + shellQuote(kit + "/ca.pem") + " -TSA-CAfile " +
                                shellQuote(kit + "/ca.pem") + " -in " + shellQuote(out),

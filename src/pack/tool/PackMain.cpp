@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,12 @@ int main(int argc, char **argv)
     parts.testClass = dist + "/java/TestJvm.class";
     if (startsThroughStarter)
         parts.starterClass = dist + "/java/" + StarterClassFilename;
+    // the first window: always beside the built programs; a --programs
+    // folder without one makes a setup program that shows none
+    if (options.programs.empty() || isFile(programs + "/" + FirstWindowName)) {
+        if (!findProgram(programs, FirstWindowName, options.arch, &parts.firstWindow, &error))
+            return fail(error);
+    }
 
     // the runtime archive, built once and then carried like the other programs
     RuntimeBuild runtime;
@@ -284,6 +291,7 @@ int main(int argc, char **argv)
         std::string source = entry.added ? entry.source : folder + "/" + entry.source;
         std::string target = filesPath + "/" + stagedName(i + 1);
         bool program = entry.added && (entry.name == "installer.exe" || entry.name == "cleanup.exe" ||
+                                       entry.name == FirstWindowName ||
                                        (!parts.runtimeArchive.empty() && entry.source == parts.runtimeArchive));
         if (program && signing.way != SignNone) {
             signedTargets.push_back(target);
@@ -305,6 +313,12 @@ int main(int argc, char **argv)
             removeTree(staging);
         return fail(error.empty() ? "the manifest cannot be written" : error);
     }
+    // firstwindow.exe, first in the plan, is signed after the others: a
+    // signer's refusal names installer.exe first, as it always has
+    if (!toSign.empty() && toSign[0].label == FirstWindowName) {
+        std::rotate(toSign.begin(), toSign.begin() + 1, toSign.end());
+        std::rotate(signedTargets.begin(), signedTargets.begin() + 1, signedTargets.end());
+    }
     if (signing.way != SignNone && signing.options.timestamp.empty())
         fprintf(stderr, "tavrix-pack: note: no --timestamp: the signatures carry no time stamp, so Windows stops "
                         "trusting them when the certificate expires\n");
@@ -317,6 +331,14 @@ int main(int argc, char **argv)
     if (!signedAll) {
         removeTree(staging);
         return fail(error + "\nnothing was built");
+    }
+
+    // what the unpack writes, for the first window's bar
+    plan.payloadBytes = plan.manifest.size();
+    for (size_t i = 0; i < plan.entries.size(); i++) {
+        struct stat staged;
+        if (stat((filesPath + "/" + stagedName(i + 1)).c_str(), &staged) == 0)
+            plan.payloadBytes += (unsigned long long)staged.st_size;
     }
 
     std::string arch = options.arch == PackX64 ? "x64" : "x86";
@@ -361,11 +383,14 @@ int main(int argc, char **argv)
         unlink(partial.c_str());
         return fail(out + " cannot be written");
     }
-    printf("tavrix-pack: wrote %s (%s, %zu files, %zu bytes%s)\n", out.c_str(), arch.c_str(), plan.entries.size() + 1,
+    printf("tavrix-pack: wrote %s (%s, %zu files, %zu bytes%s%s)\n", out.c_str(), arch.c_str(), plan.entries.size() + 1,
            bytes.size(),
            signing.way == SignNone          ? ""
            : parts.runtimeArchive.empty() ? ", signed with installer.exe and cleanup.exe"
-                                            : ", signed with installer.exe, cleanup.exe and the runtime archive");
+                                            : ", signed with installer.exe, cleanup.exe and the runtime archive",
+           parts.firstWindow.empty()      ? ""
+           : signing.way == SignNone      ? "; shows its first window at once"
+                                          : "; shows its first window at once (firstwindow.exe signed too)");
     if (winget)
         return writeWingetManifests(options, wingetFolder, sha256Hex(bytes)) ? 0 : 1;
     return 0;

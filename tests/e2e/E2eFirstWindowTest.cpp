@@ -1,0 +1,225 @@
+// The setup program's first window, seen from outside as a user sees it:
+// a setup program with a packed runtime of some size shows firstwindow.exe's
+// window with its bar moving while it unpacks, and installer.exe's status
+// window takes over without a gap and at most for a moment together with it;
+// a quiet run shows no window at all. Starts the product from
+// TAVRIX_PRODUCT_DIR (dist\x64, or dist\x86 in the x86 lane).
+#include <algorithm>
+#include <map>
+
+#include "E2eFixture.h"
+#include "E2eHarness.h"
+#include "LinuxCommand.h"
+#include "SetupRuns.h"
+#include "TestWindows.h"
+
+namespace {
+
+// The program file name (lower case, no folder) of a process.
+std::string programOf(DWORD processId)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return "";
+    char image[MAX_PATH] = "";
+    DWORD size = MAX_PATH;
+    if (!QueryFullProcessImageNameA(process, 0, image, &size))
+        image[0] = '\0';
+    CloseHandle(process);
+    std::string name = image;
+    name = name.substr(name.find_last_of('\\') + 1);
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    return name;
+}
+
+struct Sample {
+    std::map<DWORD, std::string> programs; // process id -> program, remembered
+    std::vector<HWND> before;              // visible before the run
+    HWND first = NULL;                     // firstwindow.exe's visible window
+    HWND status = NULL;                    // installer.exe's visible window
+    std::vector<std::string> others;       // any other new visible window: its program
+};
+
+BOOL CALLBACK sampleWindow(HWND window, LPARAM param)
+{
+    Sample *sample = (Sample *)param;
+    if (!IsWindowVisible(window) || std::find(sample->before.begin(), sample->before.end(), window) != sample->before.end())
+        return TRUE;
+    RECT rect;
+    if (!GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top)
+        return TRUE;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    auto known = sample->programs.find(processId);
+    if (known == sample->programs.end())
+        known = sample->programs.emplace(processId, programOf(processId)).first;
+    if (known->second == "firstwindow.exe")
+        sample->first = window;
+    else if (known->second == "installer.exe") {
+        // the status dialog, and the main window that owns it (same place, no title)
+        if (windowTextW(window) == StatusDialogTitle)
+            sample->status = window;
+    } else
+        sample->others.push_back(known->second);
+    return TRUE;
+}
+
+BOOL CALLBACK rememberVisible(HWND window, LPARAM param)
+{
+    if (IsWindowVisible(window))
+        ((std::vector<HWND> *)param)->push_back(window);
+    return TRUE;
+}
+
+// What a user saw of one run, sampled every few milliseconds to its end.
+struct Seen {
+    bool ended = false;
+    DWORD exitCode = 0;
+    std::wstring firstText;            // the first window's line
+    std::vector<int> bar;              // each new percentage its bar said
+    bool statusSeen = false;
+    bool statusBeforeFirst = false;    // installer.exe's window up before the first window
+    bool gap = false;                  // a sample with neither window, between the two
+    DWORD togetherMs = 0;              // both visible
+    std::vector<std::string> others;   // programs of any other window
+};
+
+Seen watchRun(const std::string &program, const std::string &arguments, const std::string &folder,
+              const std::string &temp, DWORD timeoutMs)
+{
+    Seen seen;
+    Sample sample;
+    EnumWindows(rememberVisible, (LPARAM)&sample.before);
+    PROCESS_INFORMATION info;
+    DWORD startError = 0;
+    if (!startProgram(program, arguments, {{"TEMP", temp}, {"TMP", temp}}, folder, &info, &startError)) {
+        ADD_FAILURE() << "cannot start " << program << ": error " << startError;
+        return seen;
+    }
+    CloseHandle(info.hThread);
+    bool firstSeen = false, firstGone = false;
+    DWORD start = GetTickCount(), last = start;
+    while (GetTickCount() - start < timeoutMs) {
+        bool ended = WaitForSingleObject(info.hProcess, 5) == WAIT_OBJECT_0;
+        sample.first = sample.status = NULL;
+        EnumWindows(sampleWindow, (LPARAM)&sample);
+        DWORD now = GetTickCount();
+        if (sample.first) {
+            firstSeen = true;
+            if (seen.firstText.empty())
+                seen.firstText = windowTextW(GetDlgItem(sample.first, 104));
+            std::wstring percent = windowTextW(GetDlgItem(sample.first, 105));
+            if (!percent.empty()) {
+                int value = _wtoi(percent.c_str());
+                if (seen.bar.empty() || seen.bar.back() != value)
+                    seen.bar.push_back(value);
+            }
+        } else if (firstSeen) {
+            firstGone = true;
+        }
+        if (sample.status) {
+            if (!firstSeen)
+                seen.statusBeforeFirst = true;
+            seen.statusSeen = true;
+        }
+        if (firstGone && !seen.statusSeen)
+            seen.gap = true;
+        if (sample.first && sample.status)
+            seen.togetherMs += now - last;
+        last = now;
+        if (ended)
+            break;
+    }
+    for (const std::string &other : sample.others)
+        if (std::find(seen.others.begin(), seen.others.end(), other) == seen.others.end())
+            seen.others.push_back(other);
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) {
+        seen.ended = true;
+        GetExitCodeProcess(info.hProcess, &seen.exitCode);
+    } else {
+        TerminateProcess(info.hProcess, 99);
+    }
+    CloseHandle(info.hProcess);
+    return seen;
+}
+
+class E2eFirstWindowTest : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        base = scratchFolder("firstwindow");
+        package = base + "\\demo";
+        runtime = base + "\\runtime";
+        downloads = base + "\\Downloads";
+        temp = base + "\\Temp";
+        for (const std::string &folder : {package, runtime, downloads, temp})
+            makeFolders(folder);
+        installer = productProgram("installer.exe");
+        ASSERT_TRUE(fileExists(productProgram("firstwindow.exe")));
+    }
+
+    std::string base, package, runtime, downloads, temp, installer;
+};
+
+// A runtime of 32 MB that does not compress: long enough an unpack to see
+// the bar move on any machine.
+TEST_F(E2eFirstWindowTest, VisibleRunShowsTheFirstWindowAndItsBarQuietRunShowsNone)
+{
+    // a fitting JVM is registered: the runtime is unpacked (what the first
+    // window follows) but not installed, so nothing stays on the machine
+    std::string jre = scratchFolder("jre17");
+    FakeJvm::createHome(jre, {"java.exe", "javaw.exe"}, {{"version", "17.0.2"}});
+    registerJvm("Java Runtime Environment", "17", jre, "0");
+    FakeJvm::createHome(runtime, {"java.exe", "javaw.exe"}, {{"version", "17.0.9"}});
+    writeFileText(runtime + "\\release", "JAVA_VERSION=\"17.0.9\"\n");
+    makeFolders(runtime + "\\lib");
+    std::string modules;
+    modules.reserve(32 << 20);
+    unsigned seed = 11;
+    for (size_t i = 0; i < (32u << 20); i++) {
+        seed = seed * 1103515245 + 12345;
+        modules += (char)(seed >> 16);
+    }
+    writeFileText(runtime + "\\lib\\modules", modules);
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
+                                             "jvmSelfExtractor=runtime-setup.exe\r\n"
+                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::string output;
+    std::string setup = downloads + "\\demo-setup.exe";
+    ASSERT_EQ(0, runLinuxCommand({packProgram(), "--arch", machineOf(installer), "--programs",
+                                  unixPathOf(installer.substr(0, installer.find_last_of('\\'))), "--runtime",
+                                  unixPathOf(runtime), "--out", unixPathOf(setup), unixPathOf(package)},
+                                 &output))
+        << output;
+    EXPECT_NE(std::string::npos, output.find("shows its first window at once")) << output;
+
+    Seen visible = watchRun(setup, "", downloads, temp, 240000);
+    ASSERT_TRUE(visible.ended);
+    EXPECT_EQ(0u, visible.exitCode);
+    EXPECT_EQ(1, wizardRuns(jre)) << "the wizard ran on the registered JVM";
+    EXPECT_EQ(L"Unpacking the installer...", visible.firstText) << "the status window's text, in the same language";
+    EXPECT_FALSE(visible.statusBeforeFirst);
+    EXPECT_TRUE(visible.statusSeen);
+    EXPECT_FALSE(visible.gap) << "no moment without a window between the two";
+    EXPECT_LT(visible.togetherMs, 2000u) << "the first window goes as the status window comes";
+    EXPECT_TRUE(visible.others.empty()) << visible.others[0];
+    // the bar: from where it starts, forward only, through values between
+    std::string bar;
+    for (int value : visible.bar)
+        bar += std::to_string(value) + " ";
+    ASSERT_FALSE(visible.bar.empty());
+    EXPECT_TRUE(std::is_sorted(visible.bar.begin(), visible.bar.end())) << bar;
+    EXPECT_TRUE(std::any_of(visible.bar.begin(), visible.bar.end(), [](int v) { return v > 0 && v < 100; })) << bar;
+
+    Seen quiet = watchRun(setup, "-q details", downloads, temp, 240000);
+    ASSERT_TRUE(quiet.ended);
+    EXPECT_EQ(0u, quiet.exitCode);
+    EXPECT_TRUE(quiet.firstText.empty());
+    EXPECT_TRUE(quiet.bar.empty());
+    EXPECT_FALSE(quiet.statusSeen);
+    EXPECT_TRUE(quiet.others.empty()) << quiet.others[0];
+}
+
+} // namespace
