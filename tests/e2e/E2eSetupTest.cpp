@@ -410,7 +410,7 @@ TEST_F(E2eSetupTest, UnpackFailureLeavesNothingBehind)
 TEST_F(E2eSetupTest, DeploymentSwitchesReachInstallerExeInItsOwnForm)
 {
     probePrograms();
-    writeFileText(package + "\\qiv.control", "");
+    writeFileText(package + "\\qiv.control", "loaderJavaCommand=tavrix.demo.Wizard\r\n");
     writeFileText(package + "\\install.jar", "jar");
     std::string output;
     std::string setup = pack(programs, machineOf(programs + "\\installer.exe"), &output);
