@@ -351,8 +351,15 @@ TEST(PackScriptTest, FirstWindowComesFirstAndGoesBeforeTheFolder)
         size_t decide = script.find("Function decideQuiet\n");
         ASSERT_NE(std::string::npos, decide);
         size_t end = script.find("FunctionEnd", decide);
+        // or in the function that reads /S and a last -q or -s, which only decideQuiet calls
+        size_t switches = script.find("Function quietForInstaller\n");
+        ASSERT_NE(std::string::npos, switches);
+        size_t switchesEnd = script.find("FunctionEnd", switches);
+        size_t call = script.find("Call quietForInstaller\n");
+        EXPECT_TRUE(call > decide && call < end);
+        EXPECT_EQ(std::string::npos, script.find("Call quietForInstaller\n", call + 1));
         for (size_t at = script.find("StrCpy $quiet"); at != std::string::npos; at = script.find("StrCpy $quiet", at + 1))
-            EXPECT_TRUE(at > decide && at < end) << script.substr(at, 40);
+            EXPECT_TRUE((at > decide && at < end) || (at > switches && at < switchesEnd)) << script.substr(at, 40);
         // each file decompresses straight into its place (the bar follows it)
         EXPECT_NE(std::string::npos, script.find("SetCompressor lzma\n"));
         EXPECT_EQ(std::string::npos, script.find("/SOLID"));
