@@ -6,12 +6,10 @@
 #include "control/ControlValues.h"
 #include "control/JvmSearchSettings.h"
 #include "jvm/find/NumericVersionRule.h"
+#include "install/PackageFileNames.h"
 
 const char CheckControlFilename[] = "qiv.control";
 
-static const char ConfigureRegistryKey[] = "configureWinRegistry";
-static const char TraceFilename[] = "jinstall.log";
-static const char TempTraceFilename[] = "jinstall.sem";
 static const char NumericRuleHint[] = "jvmVersionRule=numeric";
 
 // Every key a control file can hold, from the reader's own table: the

@@ -5,9 +5,8 @@
 #include "util/RegistryPath.h"
 #include "util/WinVersion.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
-static const char TempTraceFilename[] = "jinstall.sem";
 
 // Where the registry keeps the Windows folder, in the order asked.
 struct HomeSource {

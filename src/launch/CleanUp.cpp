@@ -17,17 +17,13 @@
 #include "util/SafeWrite.h"
 #include "util/ansipath.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char ErrorsFilename[] = "errors.log";
-static const char TraceFilename[] = "jinstall.log";
-static const char TempTraceFilename[] = "jinstall.sem";
-static const char NativePropertiesFilename[] = "native.properties";
 static const char OriginalDirFilename[] = "startdir.txt";
 static const char SystemLogFilename[] = "changes.txt";
 static const char ManifestFolder[] = "META-INF";
 static const char ManifestFilename[] = "META-INF\\MANIFEST.MF";
 static const char InstallJarFilename[] = "install.jar";
-static const char QivpandLogFilename[] = "qivpand.log";
 static const char WriteTestFilename[] = "__qivtest.zos";
 static const char LogPattern[] = "*.log";
 static const char AppDirVariable[] = "[$AppDir]";

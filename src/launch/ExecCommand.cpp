@@ -3,10 +3,8 @@
 #include "launch/ArgumentVector.h"
 #include "launch/ExecCommand.h"
 #include "launch/Spawn.h"
+#include "install/PackageFileNames.h"
 
-static const char ErrorsFilename[] = "errors.log";
-static const char TraceFilename[] = "jinstall.log";
-static const char DebugFilename[] = "jdebug.log";
 
 ExecCommand::ExecCommand()
 {

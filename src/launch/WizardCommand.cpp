@@ -5,8 +5,8 @@
 #include "install/Install.h"
 #include "launch/ArgumentVector.h"
 #include "launch/WizardArguments.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
 
 static WizardTexts wizardTexts(const Install &install)
 {

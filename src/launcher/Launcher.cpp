@@ -14,9 +14,8 @@
 #include "launcher/UsableFolder.h"
 #include "launcher/WaitLoop.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char WaitInstallFilename[] = "__qivinstall.sem";
-static const char ShowDialogFilename[] = "__qivshow.sem";
 
 enum { FolderCapacity = 5001 };
 

@@ -6,8 +6,8 @@
 #include "report/Log.h"
 #include "util/ansipath.h"
 #include "util/wide.h"
+#include "install/PackageFileNames.h"
 
-static const char ErrorsFilename[] = "errors.log";
 
 // A malloc'd copy of a wide text in the given code page.
 static char *textOfWide(const wchar_t *wide, UINT codePage)

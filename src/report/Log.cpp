@@ -3,8 +3,8 @@
 #include <io.h>
 
 #include "util/text.h"
+#include "install/PackageFileNames.h"
 
-static const char EchoFilename[] = "term.log";
 
 void logLineTo(FILE *file, const char *text)
 {

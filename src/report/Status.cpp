@@ -4,8 +4,8 @@
 #include "report/ErrorText.h"
 #include "report/Status.h"
 #include "util/wide.h"
+#include "install/PackageFileNames.h"
 
-static const char ShowDialogFilename[] = "__qivshow.sem";
 
 Status::Status() : quietMode(0)
 {

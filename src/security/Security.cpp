@@ -3,8 +3,8 @@
 #include "security/Security.h"
 #include "security/SecurityPath.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
 
 // A destination that is a folder, or ends in a separator, names no file: an
 // install there would report success without installing anything.

@@ -1,8 +1,8 @@
 #include "util/platform.h"
 
 #include "util/WinVersion.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
 
 static unsigned long platformVersionWord()
 {

@@ -4,8 +4,8 @@
 #include "util/FolderTrust.h"
 #include "util/ProtectedFolder.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
 
 enum { ParentCapacity = 5001 }; // the JVM installation's path capacity
 
