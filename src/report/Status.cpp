@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include "language/Language.h"
+#include "report/ErrorBox.h"
 #include "report/ErrorText.h"
 #include "report/Status.h"
 #include "util/wide.h"
@@ -32,12 +33,7 @@ void Status::showError(const char *mainText, const char *details)
 
     if (!quietMode) {
         remove(ShowDialogFilename);
-        wchar_t *wideText = wideFromText(boxText, CP_UTF8);
-        wchar_t *wideTitle = wideFromText(ErrorBoxTitle, CP_UTF8);
-        if (wideText && wideTitle)
-            MessageBoxW(NULL, wideText, wideTitle, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-        free(wideText);
-        free(wideTitle);
+        showErrorBox(boxText);
     }
     free(boxText);
 }
