@@ -4,7 +4,6 @@
 #include "control/ControlGrammar.h"
 #include "install/PackageFileNames.h"
 
-
 Flag readConfigureRegistrySetting(Trace &tracer, int charactersPerRead)
 {
     FILE *file = fopen(QivControlFilename, "rt");

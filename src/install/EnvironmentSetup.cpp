@@ -7,7 +7,6 @@
 #include "util/fileutil.h"
 #include "install/PackageFileNames.h"
 
-
 // Where the registry keeps the Windows folder, in the order asked.
 struct HomeSource {
     const char *key;

@@ -5,7 +5,6 @@
 #include "launch/Spawn.h"
 #include "install/PackageFileNames.h"
 
-
 ExecCommand::ExecCommand()
 {
     textCopy(traceFilename, sizeof traceFilename, TraceFilename);

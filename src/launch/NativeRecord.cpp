@@ -3,7 +3,6 @@
 #include "launch/NativeRecord.h"
 #include "install/PackageFileNames.h"
 
-
 void clearNativeRecord(NativeRecord *record)
 {
     record->jvmHomeDir[0] = '\0';

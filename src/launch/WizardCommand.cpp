@@ -7,7 +7,6 @@
 #include "launch/WizardArguments.h"
 #include "install/PackageFileNames.h"
 
-
 static WizardTexts wizardTexts(const Install &install)
 {
     WizardTexts texts;

@@ -16,7 +16,6 @@
 #include "util/fileutil.h"
 #include "install/PackageFileNames.h"
 
-
 enum { FolderCapacity = 5001 };
 
 // The two semaphore paths live as long as the process: the worker reads them

@@ -5,7 +5,6 @@
 #include "util/text.h"
 #include "install/PackageFileNames.h"
 
-
 void logLineTo(FILE *file, const char *text)
 {
     if (!file)

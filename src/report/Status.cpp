@@ -7,7 +7,6 @@
 #include "util/wide.h"
 #include "install/PackageFileNames.h"
 
-
 Status::Status() : quietMode(0)
 {
     language = (char *)malloc(LanguageCapacity);

@@ -5,7 +5,6 @@
 #include "util/fileutil.h"
 #include "install/PackageFileNames.h"
 
-
 // A destination that is a folder, or ends in a separator, names no file: an
 // install there would report success without installing anything.
 static bool namesFolder(const char *path)

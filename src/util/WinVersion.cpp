@@ -3,7 +3,6 @@
 #include "util/WinVersion.h"
 #include "install/PackageFileNames.h"
 
-
 static unsigned long platformVersionWord()
 {
     return GetVersion();

@@ -9,7 +9,6 @@
 #include "util/RegistryPath.h"
 #include "install/PackageFileNames.h"
 
-
 static const char PluginType[] = "Java Plug-in";
 static const char MicroVersionValue[] = "MicroVersion";
 static const char HomeValue[] = "Home";

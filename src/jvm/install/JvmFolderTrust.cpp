@@ -6,7 +6,6 @@
 #include "util/fileutil.h"
 #include "install/PackageFileNames.h"
 
-
 enum { ParentCapacity = 5001 }; // the JVM installation's path capacity
 
 static void tracePassedOver(Trace *trace, const char *folder, const char *reason)
