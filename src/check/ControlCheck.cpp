@@ -6,12 +6,11 @@
 #include "control/ControlValues.h"
 #include "control/JvmSearchSettings.h"
 #include "jvm/find/NumericVersionRule.h"
+#include "install/PackageFileNames.h"
+#include "util/CrtText.h"
 
 const char CheckControlFilename[] = "qiv.control";
 
-static const char ConfigureRegistryKey[] = "configureWinRegistry";
-static const char TraceFilename[] = "jinstall.log";
-static const char TempTraceFilename[] = "jinstall.sem";
 static const char NumericRuleHint[] = "jvmVersionRule=numeric";
 
 // Every key a control file can hold, from the reader's own table: the
@@ -24,23 +23,6 @@ enum {
 static const char *knownKey(unsigned index)
 {
     return index < (unsigned)KnownKeyCount ? KnownControlKeys[index] : "";
-}
-
-char *controlTextAsRead(const char *bytes, size_t length, size_t *effectiveLength)
-{
-    char *text = (char *)malloc(length + 1);
-    if (!text)
-        return NULL;
-    size_t used = 0;
-    for (size_t i = 0; i < length; i++) {
-        if (bytes[i] == '\x1a')
-            break;
-        if (bytes[i] != '\r')
-            text[used++] = bytes[i];
-    }
-    text[used] = '\0';
-    *effectiveLength = used;
-    return text;
 }
 
 void releaseControlReading(ControlReading *reading)
@@ -325,7 +307,7 @@ void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlRea
     checkRawText(bytes, length, check);
 
     size_t textLength = 0;
-    char *text = controlTextAsRead(bytes, length, &textLength);
+    char *text = crtTextAsRead(bytes, length, CrtControlFile, &textLength);
     free(bytes);
     FILE *stream = text ? openTextStream(text, textLength) : NULL;
     if (!stream) {

@@ -27,9 +27,4 @@ struct ControlReading {
 void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlReading *reading);
 void releaseControlReading(ControlReading *reading);
 
-// The text the installer reads from a control file's bytes: its rewrite
-// drops every carriage return, and its text-mode read ends at the first
-// Ctrl-Z. A malloc copy (length in *effectiveLength); null when memory runs out.
-char *controlTextAsRead(const char *bytes, size_t length, size_t *effectiveLength);
-
 #endif

@@ -2,9 +2,9 @@
 
 #include "check/JarArchive.h"
 #include "check/JarFacts.h"
+#include "install/PackageFileNames.h"
 
 static const char ManifestEntry[] = "META-INF/MANIFEST.MF";
-static const char Semaphore[] = "__qivwizard.sem";
 
 // The next line of text from *at: its start and length; line ends CR LF, LF
 // or CR. False at the end.
@@ -137,7 +137,7 @@ static void readEntry(JarArchive *archive, long index, const char *name, JarFact
         return;
     if (isManifest && !facts->mainClass[0])
         manifestMainClass(bytes, length, facts->mainClass, sizeof facts->mainClass);
-    if (isClass && !facts->provingClass[0] && holds(bytes, length, Semaphore))
+    if (isClass && !facts->provingClass[0] && holds(bytes, length, WizardStartedFilename))
         textCopy(facts->provingClass, sizeof facts->provingClass, name);
     if (isStarted) {
         facts->startedFound = 1;

@@ -4,6 +4,7 @@
 #include "launch/LineReader.h"
 #include "launch/ManifestEntry.h"
 #include "security/SecurityTemplate.h"
+#include "util/CrtText.h"
 
 static const char ManifestName[] = "META-INF\\MANIFEST.MF";
 static const char ManifestPrefix[] = "Name: ";
@@ -113,24 +114,6 @@ void checkPackageParts(const PackageFiles *files, Flag packSource, PackageCheck 
                    "started from (a setup program made by tavrix-pack writes it)");
 }
 
-char *manifestTextAsRead(const char *bytes, size_t length, size_t *effectiveLength)
-{
-    char *text = (char *)malloc(length + 1);
-    if (!text)
-        return NULL;
-    size_t used = 0;
-    for (size_t i = 0; i < length; i++) {
-        if (bytes[i] == '\x1a')
-            break;
-        if (bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n')
-            continue;
-        text[used++] = bytes[i];
-    }
-    text[used] = '\0';
-    *effectiveLength = used;
-    return text;
-}
-
 void checkManifest(const PackageFiles *files, PackageCheck *check)
 {
     char *bytes = NULL;
@@ -138,7 +121,7 @@ void checkManifest(const PackageFiles *files, PackageCheck *check)
     if (files->read(files->context, ManifestName, &bytes, &length) != PackageFile)
         return;
     size_t textLength = 0;
-    char *text = manifestTextAsRead(bytes, length, &textLength);
+    char *text = crtTextAsRead(bytes, length, CrtTextMode, &textLength);
     free(bytes);
     FILE *stream = text ? openTextStream(text, textLength) : NULL;
     if (!stream) {

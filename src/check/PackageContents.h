@@ -17,8 +17,4 @@ void checkNamedFiles(const PackageFiles *files, const ControlReading *reading, P
 void checkPackageParts(const PackageFiles *files, Flag packSource, PackageCheck *check);
 void checkManifest(const PackageFiles *files, PackageCheck *check);
 
-// The text the clean-up reads from a manifest's bytes: a text-mode read
-// turns CR LF into LF and ends at the first Ctrl-Z. A malloc copy.
-char *manifestTextAsRead(const char *bytes, size_t length, size_t *effectiveLength);
-
 #endif

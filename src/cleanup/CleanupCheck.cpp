@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include "cleanup/CleanupCheck.h"
+#include "install/PackageFileNames.h"
 
 struct FolderIdentity {
     DWORD volume;
@@ -69,7 +70,7 @@ static CleanupRefusal judgeFolder(const char *path, const ProtectedFolderList *l
     refusal = judgeIdentity(path, list);
     if (refusal != CleanupAllowed)
         return refusal;
-    if (!holdsFile(path, "qiv.control"))
+    if (!holdsFile(path, QivControlFilename))
         return CleanupNoControlFile;
     if (!holdsFile(path, "installer.exe"))
         return CleanupNoInstaller;

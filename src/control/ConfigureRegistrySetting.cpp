@@ -2,11 +2,7 @@
 
 #include "control/ConfigureRegistrySetting.h"
 #include "control/ControlGrammar.h"
-
-static const char QivControlFilename[] = "qiv.control";
-static const char NativePropertiesFilename[] = "native.properties";
-static const char TraceFilename[] = "jinstall.log";
-static const char ConfigureRegistryField[] = "configureWinRegistry";
+#include "install/PackageFileNames.h"
 
 Flag readConfigureRegistrySetting(Trace &tracer, int charactersPerRead)
 {
@@ -22,12 +18,12 @@ Flag readConfigureRegistrySetting(Trace &tracer, int charactersPerRead)
     Flag result = 1;
     char line[ControlLineCapacity];
     while (readControlLine(file, line, charactersPerRead)) {
-        const char *value = controlLineValue(line, ConfigureRegistryField);
+        const char *value = controlLineValue(line, ConfigureRegistryKey);
         if (!value)
             continue;
         tracer.traceMessage(TraceFilename, line);
         result = configureRegistryAnswer(value);
-        tracer.traceMessage(TraceFilename, ConfigureRegistryField, result);
+        tracer.traceMessage(TraceFilename, ConfigureRegistryKey, result);
         break;
     }
     fclose(file);

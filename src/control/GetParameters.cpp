@@ -4,12 +4,9 @@
 #include "control/ControlValues.h"
 #include "control/GetParameters.h"
 #include "control/LineEndings.h"
+#include "install/PackageFileNames.h"
 
-static const char QivControlFilename[] = "qiv.control";
 static const char TempControlFilename[] = "__qiv.control";
-static const char ErrorsFilename[] = "errors.log";
-static const char TraceFilename[] = "jinstall.log";
-static const char TempTraceFilename[] = "jinstall.sem";
 
 static const char OpenControlFailed[] = "Unable to open qiv.control";
 static const char ConvertControlFailed[] = "Unable to convert line endings for qiv.control";

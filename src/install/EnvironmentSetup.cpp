@@ -5,9 +5,7 @@
 #include "util/RegistryPath.h"
 #include "util/WinVersion.h"
 #include "util/fileutil.h"
-
-static const char TraceFilename[] = "jinstall.log";
-static const char TempTraceFilename[] = "jinstall.sem";
+#include "install/PackageFileNames.h"
 
 // Where the registry keeps the Windows folder, in the order asked.
 struct HomeSource {

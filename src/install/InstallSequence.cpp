@@ -13,9 +13,8 @@
 #include "jvm/install/InstallJvm.h"
 #include "security/Security.h"
 #include "util/RunRights.h"
+#include "install/PackageFileNames.h"
 
-static const char ErrorsFilename[] = "errors.log";
-static const char TraceFilename[] = "jinstall.log";
 static const char PluginType[] = "Java Plug-in";
 
 static const char DiskSpaceText[] =

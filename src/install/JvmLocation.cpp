@@ -3,12 +3,9 @@
 #include "control/ConfigureRegistrySetting.h"
 #include "control/ControlGrammar.h"
 #include "install/Install.h"
+#include "install/PackageFileNames.h"
 
-static const char NativePropertiesFilename[] = "native.properties";
-static const char NativeJvmHomeDir[] = "nativeJvmHomeDir";
 static const char NativeJvmInstalled[] = "nativeJvmInstalled";
-static const char NativeJvmInstalledInTemp[] = "nativeJvmInstalledInTemp";
-static const char ConfigureRegistryField[] = "configureWinRegistry";
 static const char AppDirVariable[] = "[$AppDir]";
 
 static void writeFlagEntry(FILE *file, const char *key, Flag value)
@@ -27,19 +24,19 @@ void Install::logJvmLocation(Flag installed, const char *installFolder, Flag con
     for (char *c = home; *c; c++)
         if (*c == '\\')
             *c = '/';
-    fprintf(file, "%s=%s\n", NativeJvmHomeDir, home);
+    fprintf(file, "%s=%s\n", NativeJvmHomeDirKey, home);
 
     if (installed) {
         writeFlagEntry(file, NativeJvmInstalled, 1);
         // installed into the unpack folder: temporary
         if (installFolder && installFolder[0])
-            writeFlagEntry(file, NativeJvmInstalledInTemp, textStartsWith(installFolder, AppDirVariable));
+            writeFlagEntry(file, NativeJvmInstalledInTempKey, textStartsWith(installFolder, AppDirVariable));
     } else {
         writeFlagEntry(file, NativeJvmInstalled, 0);
-        writeFlagEntry(file, NativeJvmInstalledInTemp, 0);
+        writeFlagEntry(file, NativeJvmInstalledInTempKey, 0);
     }
 
-    writeFlagEntry(file, ConfigureRegistryField, configureRegistry);
+    writeFlagEntry(file, ConfigureRegistryKey, configureRegistry);
     fclose(file);
 }
 

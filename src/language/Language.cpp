@@ -2,8 +2,8 @@
 
 #include "language/Language.h"
 #include "language/LanguageAliases.h"
+#include "install/PackageFileNames.h"
 
-static const char LocaleLogFilename[] = "locale.log";
 static const char InternationalKey[] = "Control Panel\\International";
 static const char LocaleNameValue[] = "LocaleName";
 enum { LocaleCapacity = 201, LanguageBufferCapacity = 1000 };

@@ -17,17 +17,13 @@
 #include "util/SafeWrite.h"
 #include "util/ansipath.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char ErrorsFilename[] = "errors.log";
-static const char TraceFilename[] = "jinstall.log";
-static const char TempTraceFilename[] = "jinstall.sem";
-static const char NativePropertiesFilename[] = "native.properties";
 static const char OriginalDirFilename[] = "startdir.txt";
 static const char SystemLogFilename[] = "changes.txt";
 static const char ManifestFolder[] = "META-INF";
 static const char ManifestFilename[] = "META-INF\\MANIFEST.MF";
 static const char InstallJarFilename[] = "install.jar";
-static const char QivpandLogFilename[] = "qivpand.log";
 static const char WriteTestFilename[] = "__qivtest.zos";
 static const char LogPattern[] = "*.log";
 static const char AppDirVariable[] = "[$AppDir]";
@@ -129,82 +125,100 @@ static void traceUnableToDelete(Install *install, const char *folder)
     free(text);
 }
 
-void Install::cleanUpJvmDir()
+// The trace line of one record entry, as it is read.
+static void traceRecordLine(Install *install, const NativeRecord *record, NativeRecordKey key)
+{
+    switch (key) {
+    case NativeRecordJvmHomeDir:
+        install->traceMessage(TraceFilename, "jvmLocation", record->jvmHomeDir);
+        break;
+    case NativeRecordInstalledInTemp:
+        install->traceMessage(TraceFilename, "jvmInstalledInTemp", record->installedInTemp);
+        break;
+    case NativeRecordTempJvmDir:
+        install->traceMessage(TraceFilename, "tempJvmDir", record->tempJvmDir);
+        break;
+    case NativeRecordConfigureRegistry:
+        install->traceMessage(TraceFilename, "configureReg", record->configureRegistry);
+        break;
+    case NativeRecordNoKey:
+        break;
+    }
+}
+
+// Read: the record "native.properties" as the wizard left it, each entry
+// traced as it is read. A malloc'd record (the caller frees it); null when
+// there is no record or no memory.
+static NativeRecord *readNativeRecordFile(Install *install)
 {
     FILE *file = fopen(NativePropertiesFilename, "rt");
-    if (!file)
-        return;
-    NativeRecord *record = (NativeRecord *)malloc(sizeof(NativeRecord));
-    if (!record) {
+    NativeRecord *record = file ? (NativeRecord *)malloc(sizeof(NativeRecord)) : NULL;
+    if (record) {
+        clearNativeRecord(record);
+        char line[NativeRecordLineCapacity];
+        LineResult read;
+        while ((read = readWholeLine(file, line, sizeof line)) != LineEndOfFile) {
+            if (read == LineTooLong)
+                install->traceMessage(TraceFilename, "native.properties line too long, passed over");
+            else
+                traceRecordLine(install, record, readNativeRecordLine(record, line));
+        }
+    }
+    if (file)
         fclose(file);
+    return record;
+}
+
+// Registers the JVM of the record again, unless the record or the package
+// forbid it (a JVM installed below the unpack folder by its own rule).
+static void registerRecordedJvm(Install *install, const NativeRecord *record)
+{
+    if (!record->configureRegistry)
+        return;
+    if (install->predefinedJvmInstallDir[0] && textStartsWith(install->predefinedJvmInstallDir, AppDirVariable)) {
+        install->traceMessage(TraceFilename, "not adding reg entries", install->predefinedJvmInstallDir);
         return;
     }
-    clearNativeRecord(record);
-    char line[NativeRecordLineCapacity];
-    LineResult read;
-    while ((read = readWholeLine(file, line, sizeof line)) != LineEndOfFile) {
-        if (read == LineTooLong) {
-            traceMessage(TraceFilename, "native.properties line too long, passed over");
-            continue;
-        }
-        switch (readNativeRecordLine(record, line)) {
-        case NativeRecordJvmHomeDir:
-            traceMessage(TraceFilename, "jvmLocation", record->jvmHomeDir);
-            break;
-        case NativeRecordInstalledInTemp:
-            traceMessage(TraceFilename, "jvmInstalledInTemp", record->installedInTemp);
-            break;
-        case NativeRecordTempJvmDir:
-            traceMessage(TraceFilename, "tempJvmDir", record->tempJvmDir);
-            break;
-        case NativeRecordConfigureRegistry:
-            traceMessage(TraceFilename, "configureReg", record->configureRegistry);
-            break;
-        case NativeRecordNoKey:
-            break;
-        }
-    }
-    fclose(file);
-
-    if (!isInstalledInTemp(record)) {
-        free(record);
-        return;
-    }
-
     InstallJvm *jvm = new InstallJvm();
     jvm->setHwnd(hDlgMain);
-    if (record->configureRegistry) {
-        if (predefinedJvmInstallDir[0] && textStartsWith(predefinedJvmInstallDir, AppDirVariable))
-            traceMessage(TraceFilename, "not adding reg entries", predefinedJvmInstallDir);
-        else
-            jvm->configureJvm(jvmVersion, jvmType, jvmCommandName, record->jvmHomeDir, homeDirectory, 1);
-    }
+    jvm->configureJvm(install->jvmVersion, install->jvmType, install->jvmCommandName, record->jvmHomeDir,
+                      install->homeDirectory, 1);
     delete jvm;
+}
 
-    // The folder comes from a file that the wizard may have written: it is
-    // removed only inside the unpack folder, never through a link, and never
-    // when it is a drive root, the Windows folder, the folder that still
-    // holds this run's logs or one the clean-up program protects.
+// Judge and act: the folder comes from a file that the wizard may have
+// written: it is removed only inside the unpack folder, never through a
+// link, and never when it is a drive root, the Windows folder, the folder
+// that still holds this run's logs or one the clean-up program protects.
+static void removeRecordedTempJvmFolder(Install *install, const NativeRecord *record)
+{
     const char *folder = tempJvmFolder(record);
     char full[CleanUpPathCapacity];
-    TempJvmDirVerdict verdict = checkTempJvmFolder(folder, homeDirectory, full, sizeof full);
+    TempJvmDirVerdict verdict = checkTempJvmFolder(folder, install->homeDirectory, full, sizeof full);
     if (verdict != TempJvmDirRemovable) {
         char *text = textAllocFormat("temporary JVM folder not removed (%s):", tempJvmDirVerdictText(verdict));
-        traceMessage(TraceFilename, text ? text : "temporary JVM folder not removed:", folder);
+        install->traceMessage(TraceFilename, text ? text : "temporary JVM folder not removed:", folder);
         free(text);
-        free(record);
         return;
     }
-
     unsigned long error = 0;
     if (!removeTempJvmFolder(full, &error)) {
-        traceUnableToDelete(this, full);
-        traceMessage(TraceFilename, "last refusal (error)", (int)error);
+        traceUnableToDelete(install, full);
+        install->traceMessage(TraceFilename, "last refusal (error)", (int)error);
     }
     char bin[CleanUpPathCapacity];
     textFormat(bin, sizeof bin, "%s%s%s", full, DIR_END, BinDir);
     _rmdir(bin);
     _rmdir(full);
+}
+
+void Install::cleanUpJvmDir()
+{
+    NativeRecord *record = readNativeRecordFile(this);
+    if (record && isInstalledInTemp(record)) {
+        registerRecordedJvm(this, record);
+        removeRecordedTempJvmFolder(this, record);
+    }
     free(record);
 }
 

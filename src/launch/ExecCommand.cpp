@@ -3,10 +3,7 @@
 #include "launch/ArgumentVector.h"
 #include "launch/ExecCommand.h"
 #include "launch/Spawn.h"
-
-static const char ErrorsFilename[] = "errors.log";
-static const char TraceFilename[] = "jinstall.log";
-static const char DebugFilename[] = "jdebug.log";
+#include "install/PackageFileNames.h"
 
 ExecCommand::ExecCommand()
 {

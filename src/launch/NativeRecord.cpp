@@ -1,11 +1,7 @@
 #include "util/text.h"
 
 #include "launch/NativeRecord.h"
-
-static const char NativeJvmHomeDir[] = "nativeJvmHomeDir";
-static const char NativeJvmInstalledInTemp[] = "nativeJvmInstalledInTemp";
-static const char NativeTempJvmDir[] = "nativeTempJvmDir";
-static const char ConfigureRegistryField[] = "configureWinRegistry";
+#include "install/PackageFileNames.h"
 
 void clearNativeRecord(NativeRecord *record)
 {
@@ -39,21 +35,21 @@ NativeRecordKey readNativeRecordLine(NativeRecord *record, char *line)
     if (!record || !line)
         return NativeRecordNoKey;
     normaliseRecordLine(line);
-    if (textStartsWith(line, NativeJvmHomeDir)) {
-        textCopy(record->jvmHomeDir, sizeof record->jvmHomeDir, valueAfter(line, NativeJvmHomeDir));
+    if (textStartsWith(line, NativeJvmHomeDirKey)) {
+        textCopy(record->jvmHomeDir, sizeof record->jvmHomeDir, valueAfter(line, NativeJvmHomeDirKey));
         return NativeRecordJvmHomeDir;
     }
-    if (textStartsWith(line, NativeJvmInstalledInTemp)) {
+    if (textStartsWith(line, NativeJvmInstalledInTempKey)) {
         textCopy(record->installedInTemp, sizeof record->installedInTemp,
-                 valueAfter(line, NativeJvmInstalledInTemp));
+                 valueAfter(line, NativeJvmInstalledInTempKey));
         return NativeRecordInstalledInTemp;
     }
-    if (textStartsWith(line, NativeTempJvmDir)) {
-        textCopy(record->tempJvmDir, sizeof record->tempJvmDir, valueAfter(line, NativeTempJvmDir));
+    if (textStartsWith(line, NativeTempJvmDirKey)) {
+        textCopy(record->tempJvmDir, sizeof record->tempJvmDir, valueAfter(line, NativeTempJvmDirKey));
         return NativeRecordTempJvmDir;
     }
-    if (textStartsWith(line, ConfigureRegistryField)) {
-        const char *value = valueAfter(line, ConfigureRegistryField);
+    if (textStartsWith(line, ConfigureRegistryKey)) {
+        const char *value = valueAfter(line, ConfigureRegistryKey);
         record->configureRegistry = textCompareNoCase(value, "true") == 0 || textCompareNoCase(value, "yes") == 0;
         return NativeRecordConfigureRegistry;
     }

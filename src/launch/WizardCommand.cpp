@@ -5,8 +5,7 @@
 #include "install/Install.h"
 #include "launch/ArgumentVector.h"
 #include "launch/WizardArguments.h"
-
-static const char TraceFilename[] = "jinstall.log";
+#include "install/PackageFileNames.h"
 
 static WizardTexts wizardTexts(const Install &install)
 {

@@ -10,10 +10,8 @@
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
 #include "launch/WizardArguments.h"
+#include "install/PackageFileNames.h"
 
-static const char ErrorsFilename[] = "errors.log";
-static const char TraceFilename[] = "jinstall.log";
-static const char WizardStartedFilename[] = "__qivwizard.sem";
 static const char WizardArchiveFilename[] = "install.jar";
 
 enum { DisplayCommandCapacity = 10000 };

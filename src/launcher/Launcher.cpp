@@ -14,9 +14,7 @@
 #include "launcher/UsableFolder.h"
 #include "launcher/WaitLoop.h"
 #include "util/fileutil.h"
-
-static const char WaitInstallFilename[] = "__qivinstall.sem";
-static const char ShowDialogFilename[] = "__qivshow.sem";
+#include "install/PackageFileNames.h"
 
 enum { FolderCapacity = 5001 };
 

@@ -3,6 +3,7 @@
 #include "launcher/StartDir.h"
 #include "util/SafeWrite.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
 static const char OriginalDirFilename[] = "startdir.txt";
 enum { StartDirLineRead = StartDirCapacity - 1 }; // at most 4999 characters
@@ -23,7 +24,6 @@ void getStartDir(char *output)
 
 Flag saveErrorsLogToStartFolder()
 {
-    static const char ErrorsFilename[] = "errors.log";
     char *startFolder = (char *)malloc(StartDirCapacity);
     if (!startFolder)
         return 0;

@@ -2,28 +2,18 @@
 
 #include "launcher/UsableFolder.h"
 
+#include "report/ErrorBox.h"
 #include "report/ErrorText.h"
 #include "report/Log.h"
 #include "util/ansipath.h"
 #include "util/wide.h"
-
-static const char ErrorsFilename[] = "errors.log";
-
-// A malloc'd copy of a wide text in the given code page.
-static char *textOfWide(const wchar_t *wide, UINT codePage)
-{
-    int count = WideCharToMultiByte(codePage, 0, wide, -1, NULL, 0, NULL, NULL);
-    char *text = count > 0 ? (char *)malloc((size_t)count) : NULL;
-    if (text && WideCharToMultiByte(codePage, 0, wide, -1, text, count, NULL, NULL) <= 0)
-        text[0] = '\0';
-    return text;
-}
+#include "install/PackageFileNames.h"
 
 // The log takes 8-bit text: the folder appears there as the code page
 // spells it; the box shows it as it is.
 static void reportUnusableFolder(const wchar_t *folder, Flag windowsHidden)
 {
-    char *folderUtf8 = textOfWide(folder, CP_UTF8);
+    char *folderUtf8 = utf8FromWide(folder);
     char *message = unusableFolderMessage(folderUtf8, GetACP());
     char *messageAnsi = message ? ansiFromUtf8(message) : NULL;
     if (messageAnsi) {
@@ -31,14 +21,8 @@ static void reportUnusableFolder(const wchar_t *folder, Flag windowsHidden)
         // relative: the folder cannot be named in 8 bits, but it is the current one
         log.logMessage(ErrorsFilename, messageAnsi);
     }
-    if (!windowsHidden && message) {
-        wchar_t *wideText = wideFromText(message, CP_UTF8);
-        wchar_t *wideTitle = wideFromText(ErrorBoxTitle, CP_UTF8);
-        if (wideText && wideTitle)
-            MessageBoxW(NULL, wideText, wideTitle, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-        free(wideText);
-        free(wideTitle);
-    }
+    if (!windowsHidden && message)
+        showErrorBox(message);
     free(folderUtf8);
     free(message);
     free(messageAnsi);

@@ -3,8 +3,7 @@
 #include <io.h>
 
 #include "util/text.h"
-
-static const char EchoFilename[] = "term.log";
+#include "install/PackageFileNames.h"
 
 void logLineTo(FILE *file, const char *text)
 {

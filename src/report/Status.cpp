@@ -1,11 +1,11 @@
 #include "util/platform.h"
 
 #include "language/Language.h"
+#include "report/ErrorBox.h"
 #include "report/ErrorText.h"
 #include "report/Status.h"
 #include "util/wide.h"
-
-static const char ShowDialogFilename[] = "__qivshow.sem";
+#include "install/PackageFileNames.h"
 
 Status::Status() : quietMode(0)
 {
@@ -32,12 +32,7 @@ void Status::showError(const char *mainText, const char *details)
 
     if (!quietMode) {
         remove(ShowDialogFilename);
-        wchar_t *wideText = wideFromText(boxText, CP_UTF8);
-        wchar_t *wideTitle = wideFromText(ErrorBoxTitle, CP_UTF8);
-        if (wideText && wideTitle)
-            MessageBoxW(NULL, wideText, wideTitle, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
-        free(wideText);
-        free(wideTitle);
+        showErrorBox(boxText);
     }
     free(boxText);
 }

@@ -3,8 +3,7 @@
 #include "security/Security.h"
 #include "security/SecurityPath.h"
 #include "util/fileutil.h"
-
-static const char TraceFilename[] = "jinstall.log";
+#include "install/PackageFileNames.h"
 
 // A destination that is a folder, or ends in a separator, names no file: an
 // install there would report success without installing anything.

@@ -5,8 +5,8 @@
 #include "security/Security.h"
 #include "util/fileutil.h"
 #include "util/wide.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
 static const char SystemLogFilename[] = "changes.txt";
 enum { LanguageBufferCapacity = 1000 };
 

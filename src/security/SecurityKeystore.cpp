@@ -5,8 +5,8 @@
 #include "security/Security.h"
 #include "util/WinVersion.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
 static const char LibDir[] = "lib";
 static const char SecurityDir[] = "security";
 static const char JavaSecurityFilename[] = "java.security";

@@ -1,8 +1,7 @@
 #include "util/platform.h"
 
 #include "util/WinVersion.h"
-
-static const char TraceFilename[] = "jinstall.log";
+#include "install/PackageFileNames.h"
 
 static unsigned long platformVersionWord()
 {

@@ -16,18 +16,26 @@ wchar_t *wideFromText(const char *text, UINT codePage)
     return wide;
 }
 
+char *textFromWide(const wchar_t *text, UINT codePage)
+{
+    if (!text)
+        text = L"";
+    int count = WideCharToMultiByte(codePage, 0, text, -1, NULL, 0, NULL, NULL);
+    if (count <= 0)
+        count = 1;
+    char *converted = (char *)malloc((size_t)count);
+    if (converted && WideCharToMultiByte(codePage, 0, text, -1, converted, count, NULL, NULL) <= 0)
+        converted[0] = '\0';
+    return converted;
+}
+
 // A malloc'd copy of text read in one code page, written in another.
 static char *textInCodePage(const char *text, UINT fromCodePage, UINT toCodePage)
 {
     wchar_t *wide = wideFromText(text, fromCodePage);
     if (!wide)
         return NULL;
-    int count = WideCharToMultiByte(toCodePage, 0, wide, -1, NULL, 0, NULL, NULL);
-    if (count <= 0)
-        count = 1;
-    char *converted = (char *)malloc((size_t)count);
-    if (converted && WideCharToMultiByte(toCodePage, 0, wide, -1, converted, count, NULL, NULL) <= 0)
-        converted[0] = '\0';
+    char *converted = textFromWide(wide, toCodePage);
     free(wide);
     return converted;
 }
@@ -44,13 +52,5 @@ char *ansiFromUtf8(const char *text)
 
 char *utf8FromWide(const wchar_t *text)
 {
-    if (!text)
-        text = L"";
-    int count = WideCharToMultiByte(CP_UTF8, 0, text, -1, NULL, 0, NULL, NULL);
-    if (count <= 0)
-        count = 1;
-    char *converted = (char *)malloc((size_t)count);
-    if (converted && WideCharToMultiByte(CP_UTF8, 0, text, -1, converted, count, NULL, NULL) <= 0)
-        converted[0] = '\0';
-    return converted;
+    return textFromWide(text, CP_UTF8);
 }

@@ -13,6 +13,7 @@
 #include "check/PackageCheck.h"
 #include "check/PackageContents.h"
 #include "check/VersionPitfalls.h"
+#include "util/CrtText.h"
 #include "MemoryPackage.h"
 
 namespace {
@@ -350,14 +351,24 @@ TEST(CheckRules, TextAsTheInstallerReadsIt)
         {"a\r\r\nb", "a\nb", "a\r\nb"},
         {std::string("a\n\x1a" "b", 4), "a\n", "a\n"},
         {std::string("a\0b\n", 4), std::string("a\0b\n", 4), std::string("a\0b\n", 4)},
+        // a CR that ends the bytes has no LF after it: the text-mode read keeps it
+        {"a\r", "a", "a\r"},
+        {"\r\n\r\n", "\n\n", "\n\n"},
+        // Ctrl-Z ends the text wherever it stands, a CR LF after it included
+        {std::string("\x1a\r\nb", 4), "", ""},
+        {std::string("a\r\x1a\n", 4), "a", "a\r"},
+        {"", "", ""},
+        {"\xe4\xff\r\n", "\xe4\xff\n", "\xe4\xff\n"},
     };
     for (const auto &c : cases) {
         size_t length = 0;
-        char *text = controlTextAsRead(c.bytes.data(), c.bytes.size(), &length);
+        char *text = crtTextAsRead(c.bytes.data(), c.bytes.size(), CrtControlFile, &length);
         EXPECT_EQ(c.control, std::string(text, length));
+        EXPECT_EQ('\0', text[length]);
         free(text);
-        text = manifestTextAsRead(c.bytes.data(), c.bytes.size(), &length);
+        text = crtTextAsRead(c.bytes.data(), c.bytes.size(), CrtTextMode, &length);
         EXPECT_EQ(c.manifest, std::string(text, length));
+        EXPECT_EQ('\0', text[length]);
         free(text);
     }
 }

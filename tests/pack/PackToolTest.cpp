@@ -71,6 +71,29 @@ TEST_F(PackToolTest, ControlFileReadAsTheBootstrapperReadsIt)
     EXPECT_NE(std::string::npos, error.find("does not read")) << error;
 }
 
+// The pack tool reads the control file's bytes through the bootstrapper's
+// rule (every CR dropped, a Ctrl-Z ends the text), as qivcheck does.
+TEST_F(PackToolTest, ControlFileKeysCountedByTheInstallersTextRule)
+{
+    struct {
+        std::string bytes;
+        int keys;
+    } cases[] = {
+        {"jvmMinVersion=1.8\r\nloaderJavaCommand=a.B\r\n", 2},
+        {"jvmMinVersion=1.8\x1a\r\nloaderJavaCommand=a.B\r\n", 1}, // nothing after a Ctrl-Z
+        {"jvm\rMinVersion=1.8\nloader\rJavaCommand=a.B\n", 2},
+        {"jvmMinVersion=1.8\rloaderJavaCommand=a.B\r", 1}, // CR alone: one line
+        {"", 0},
+    };
+    for (const auto &c : cases) {
+        writeAll(package + "/qiv.control", c.bytes);
+        int keys = -1;
+        std::string error;
+        EXPECT_TRUE(readPackageControl(package + "/qiv.control", &keys, &error)) << error;
+        EXPECT_EQ(c.keys, keys) << c.bytes;
+    }
+}
+
 TEST_F(PackToolTest, StopsWithAClearMessage)
 {
     struct Case {

@@ -14,6 +14,7 @@
 #include "jvm/find/RegistryLayouts.h"
 #include "jvm/find/RegistryView.h"
 #include "jvm/find/VersionRule.h"
+#include "install/PackageFileNames.h"
 
 static const char PluginType[] = "Java Plug-in";
 enum { RegistryReadSize = JvmRegistryTextLength + 2 };
@@ -116,12 +117,12 @@ static void addJvm(MachineJvmList *list, const MachineSearch *search, REGSAM vie
             home[0] = '\0';
     } else if (readText(key, "MicroVersion", micro)) {
         appendMicroPart(version, JvmEntryVersionSize, micro);
-        if (!readText(key, "JavaHome", home))
+        if (!readText(key, JavaHomeValue, home))
             home[0] = '\0';
     } else {
         if (textCompareNoCase(productKey, PluginEntry) == 0)
             appendRuleMicroPart(version, JvmEntryVersionSize, search->requiredVersion, search->minVersion);
-        if (!readText(key, "JavaHome", home) && !readText(key, "Home", home))
+        if (!readText(key, JavaHomeValue, home) && !readText(key, "Home", home))
             home[0] = '\0';
     }
     if (!vendor)

@@ -8,13 +8,11 @@
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
 const char TestJvmFilename[] = "TestJvm.class";
 const char TestJvmResultsFilename[] = "jvmGood.txt";
 
-static const char ErrorsFilename[] = "errors.log";
-static const char TraceFilename[] = "jinstall.log";
-static const char TempTraceFilename[] = "jinstall.sem";
 static const char BinDir[] = "bin";
 static const char OldJreFilename[] = "jre";
 static const char NewJreFilename[] = "java";

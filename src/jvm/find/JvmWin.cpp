@@ -7,15 +7,10 @@
 #include "jvm/find/RegistryView.h"
 #include "jvm/find/VersionRule.h"
 #include "util/RegistryPath.h"
+#include "install/PackageFileNames.h"
 
-const char JreEntry[] = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
-const char JdkEntry[] = "SOFTWARE\\JavaSoft\\Java Development Kit";
-const char PluginEntry[] = "SOFTWARE\\JavaSoft\\Java Plug-in";
-
-static const char TraceFilename[] = "jinstall.log";
 static const char PluginType[] = "Java Plug-in";
 static const char MicroVersionValue[] = "MicroVersion";
-static const char JavaHomeValue[] = "JavaHome";
 static const char HomeValue[] = "Home";
 static const char NotFoundMessage[] = "unable to find a compatible Jvm";
 

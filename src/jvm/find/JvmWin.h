@@ -11,12 +11,13 @@
 
 #include "control/JvmSearchSettings.h"
 #include "jvm/find/RegistryLayouts.h"
+#include "install/PackageFileNames.h"
 #include "report/Trace.h"
 
-// The product keys, under HKEY_LOCAL_MACHINE.
-extern const char JreEntry[];    // "SOFTWARE\JavaSoft\Java Runtime Environment"
-extern const char JdkEntry[];    // "SOFTWARE\JavaSoft\Java Development Kit"
-extern const char PluginEntry[]; // "SOFTWARE\JavaSoft\Java Plug-in"
+// The product keys, under HKEY_LOCAL_MACHINE (spelled in install/PackageFileNames.h).
+static const char *const JreEntry = JavaSoftJreKey;
+static const char *const JdkEntry = JavaSoftJdkKey;
+static const char *const PluginEntry = JavaSoftPluginKey;
 
 // Subkey names and the values of a version subkey are read as 8-bit text of
 // up to this many characters.

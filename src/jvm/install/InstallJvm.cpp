@@ -10,11 +10,8 @@
 #include "jvm/find/JvmOk.h"
 #include "launch/ExecCommand.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
-static const char ErrorsFilename[] = "errors.log";
-static const char TempLogFname[] = "__temp.log";
-static const char DebugFilename[] = "jdebug.log";
 static const char AppDirVariable[] = "[$AppDir]";
 
 enum { CurrentDirCapacity = 5000 };
@@ -130,7 +127,7 @@ Flag InstallJvm::installCompressedJvm(const char *requiredVersion, const char *m
         }
 
         char tempLog[JvmInstallPathCapacity];
-        if (joinPath(tempLog, sizeof tempLog, previous, TempLogFname))
+        if (joinPath(tempLog, sizeof tempLog, previous, TempLogFilename))
             remove(tempLog);
         result = ran;
     }

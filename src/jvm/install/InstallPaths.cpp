@@ -2,11 +2,11 @@
 
 #include "control/ControlGrammar.h"
 #include "jvm/install/InstallPaths.h"
+#include "install/PackageFileNames.h"
 
 static const char DirEnd = '\\';
 static const char BinSuffix[] = "\\bin";
 static const char JvmHomeDirRelative[] = "./";
-static const char ConfigureRegistryField[] = "configureWinRegistry";
 static const char ProgFilesDirVariable[] = "[$ProgFilesDir]";
 static const char WindowsDirVariable[] = "[$WinDir]";
 static const char AppDirVariable[] = "[$AppDir]";
@@ -120,7 +120,7 @@ void registryHomeOf(const char *javaHome, char *out, size_t capacity)
 
 Flag configureRegistryLine(const char *line, Flag *answer)
 {
-    const char *value = controlLineValue(line, ConfigureRegistryField);
+    const char *value = controlLineValue(line, ConfigureRegistryKey);
     if (!value)
         return 0;
     if (answer)

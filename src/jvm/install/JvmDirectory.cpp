@@ -16,9 +16,8 @@
 #include "util/AnsiPathRule.h"
 #include "util/RunRights.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
-static const char ErrorsFilename[] = "errors.log";
 static const char JreType[] = "JRE";
 static const char JdkType[] = "JDK";
 static const char PluginType[] = "Java Plug-in";

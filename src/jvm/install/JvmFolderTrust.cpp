@@ -4,8 +4,7 @@
 #include "util/FolderTrust.h"
 #include "util/ProtectedFolder.h"
 #include "util/fileutil.h"
-
-static const char TraceFilename[] = "jinstall.log";
+#include "install/PackageFileNames.h"
 
 enum { ParentCapacity = 5001 }; // the JVM installation's path capacity
 

@@ -6,8 +6,8 @@
 #include "util/RunRights.h"
 #include "util/WinVersion.h"
 #include "util/ansipath.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
 static const char NtCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 static const char NtSetupKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SETUP";
 static const char WinSetupKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SETUP";

@@ -1,0 +1,42 @@
+// The names every part of the bootstrapper agrees on, in one place: the files
+// of the unpack folder, the keys of the JVM location record
+// "native.properties", and the JavaSoft registry keys a JVM is found under
+// and registered in. A .cpp that uses one of these names includes this header
+// instead of spelling the name again. Only jvm/find/JvmWin.h of the headers
+// includes it, so a file still keeping its own copy of a name (the two of
+// jvm/install that this move left alone) does not collide with it.
+//
+// Each name is a const array (internal linkage, sizeof is its length plus
+// one). Free of <windows.h>.
+#ifndef TAVRIX_INSTALL_PACKAGEFILENAMES_H
+#define TAVRIX_INSTALL_PACKAGEFILENAMES_H
+
+// The unpack folder's files.
+const char QivControlFilename[] = "qiv.control";             // the control file
+const char NativePropertiesFilename[] = "native.properties"; // the JVM location record
+const char TraceFilename[] = "jinstall.log";                 // the trace, kept when present at start
+const char TempTraceFilename[] = "jinstall.sem";             // the trace's temporary twin
+const char ErrorsFilename[] = "errors.log";                  // the visible failures
+const char DebugFilename[] = "jdebug.log";                   // the JVM's own output when debugging
+const char TempLogFilename[] = "__temp.log";                 // a JVM installer's output, read back
+const char EchoFilename[] = "term.log";                      // the trace's echo when present at start
+const char LocaleLogFilename[] = "locale.log";               // the language choice's log
+const char QivpandLogFilename[] = "qivpand.log";             // the unpacker's log
+const char WaitInstallFilename[] = "__qivinstall.sem";       // present while the install runs
+const char ShowDialogFilename[] = "__qivshow.sem";           // present while the status window should stay
+const char WizardStartedFilename[] = "__qivwizard.sem";      // created by the wizard once it has started
+
+// The keys of "native.properties" (case-sensitive, at the start of a line).
+const char NativeJvmHomeDirKey[] = "nativeJvmHomeDir";
+const char NativeJvmInstalledInTempKey[] = "nativeJvmInstalledInTemp";
+const char NativeTempJvmDirKey[] = "nativeTempJvmDir";
+// Also a key of "qiv.control".
+const char ConfigureRegistryKey[] = "configureWinRegistry";
+
+// The JavaSoft registry keys (under HKEY_LOCAL_MACHINE) and their values.
+const char JavaSoftJreKey[] = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
+const char JavaSoftJdkKey[] = "SOFTWARE\\JavaSoft\\Java Development Kit";
+const char JavaSoftPluginKey[] = "SOFTWARE\\JavaSoft\\Java Plug-in";
+const char JavaHomeValue[] = "JavaHome";
+
+#endif
