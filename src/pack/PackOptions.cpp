@@ -1,5 +1,7 @@
 #include "pack/PackOptions.h"
 
+#include "check/RuntimeRules.h"
+
 const char PackUsage[] =
     "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] [--runtime FOLDER]\n"
     "                   [signing options] [naming options] <package folder>\n"
@@ -134,20 +136,9 @@ std::string defaultOutput(const std::string &folder, bool nsiOnly)
     return folder + (nsiOnly ? "-setup.nsi" : "-setup.exe");
 }
 
-static unsigned littleEndian(const std::string &bytes, size_t at, size_t count)
-{
-    unsigned value = 0;
-    for (size_t i = 0; i < count; i++)
-        value |= (unsigned)(unsigned char)bytes[at + i] << (8 * i);
-    return value;
-}
-
+// the checker's reading of a Windows program's header, so that both tools
+// tell one program's machine alike
 unsigned peMachine(const std::string &bytes)
 {
-    if (bytes.size() < 0x40 || bytes[0] != 'M' || bytes[1] != 'Z')
-        return 0;
-    size_t header = littleEndian(bytes, 0x3c, 4);
-    if (header > bytes.size() || bytes.size() - header < 6 || bytes.compare(header, 4, std::string("PE\0\0", 4)) != 0)
-        return 0;
-    return littleEndian(bytes, header + 4, 2);
+    return windowsProgramMachine(bytes.data(), bytes.size());
 }
