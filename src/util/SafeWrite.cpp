@@ -1,9 +1,7 @@
 #include "util/platform.h"
 
-#include "util/FileIdentity.h"
 #include "util/RunRights.h"
 #include "util/SafeWrite.h"
-#include "util/fileutil.h"
 #include "util/wide.h"
 
 typedef DWORD(WINAPI *FinalPathCall)(HANDLE, LPWSTR, DWORD, DWORD);
@@ -136,9 +134,9 @@ static HANDLE createNewPlain(const wchar_t *path, LinkVerdict *verdict)
     return INVALID_HANDLE_VALUE;
 }
 
-static void setTargetPath(SafeTarget *target, const char *folder, const char *name)
+void setTargetPath(SafeTarget *target, const char *folder, const char *name)
 {
-    textFormat(target->path, sizeof target->path, "%s%s%s", folder, DIR_END, name);
+    textFormat(target->path, sizeof target->path, "%s\\%s", folder, name);
     target->name = target->path + strlen(target->path) - strlen(name);
 }
 
@@ -205,30 +203,6 @@ FILE *openAppendSafely(const char *folder, const char *name, Flag text, SafeTarg
     return handle == INVALID_HANDLE_VALUE ? NULL : streamOf(handle, text);
 }
 
-Flag appendFileSafely(const char *source, const char *folder, const char *name, SafeTarget *target)
-{
-    target->refused = LinkSafe;
-    target->ownFile = 0;
-    setTargetPath(target, folder ? folder : "", name ? name : "");
-    if (!runIsElevated())
-        return appendFile(source, target->path);
-    if (!pathExists(source) || isDir(source) || isSameOnDisk(source, target->path))
-        return 0;
-    FILE *in = fopen(source, "rb");
-    if (!in)
-        return 0;
-    FILE *out = openAppendSafely(folder, name, 0, target);
-    Flag result = 0;
-    if (out) {
-        setvbuf(out, NULL, _IONBF, 0);
-        result = copyStream(in, out);
-        if (fclose(out) != 0)
-            result = 0;
-    }
-    fclose(in);
-    return result;
-}
-
 Flag folderTakesNewFiles(const char *folder, const char *probeName)
 {
     if (!folder || !*folder || !probeName)
@@ -240,7 +214,7 @@ Flag folderTakesNewFiles(const char *folder, const char *probeName)
         else if (!ownFileName(probeName, number, name, sizeof name))
             return 0;
         char path[SafeWritePathCapacity];
-        textFormat(path, sizeof path, "%s%s%s", folder, DIR_END, name);
+        textFormat(path, sizeof path, "%s\\%s", folder, name);
         // a new name only, gone with its handle: nothing that is there is opened
         HANDLE probe = CreateFileA(path, GENERIC_WRITE | DELETE, 0, NULL, CREATE_NEW,
                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,

@@ -25,6 +25,10 @@ struct SafeTarget {
     Flag ownFile;                     // a new file of the program's own
 };
 
+// Names folder\name as the target of a write (path and name), before any
+// decision about it.
+void setTargetPath(SafeTarget *target, const char *folder, const char *name);
+
 // Opens folder\name for appending, created when absent ("at" or "ab" as
 // text says). Null when nothing could be opened safely; target says what
 // was used or why not.
