@@ -1,36 +1,11 @@
 #include "util/text.h"
 
 #include "control/ControlGrammar.h"
+#include "install/PackageFileNames.h"
 
-const char *const ControlKeys[ControlKeyCount] = {
-    "jvmRequiredVersion",
-    "jvmMinVersion",
-    "jvmMaxVersion",
-    "jvmVersion",
-    "jvmName",
-    "jvmCommandName",
-    "jvmSelfExtractor",
-    "predefinedJvmInstallDir",
-    "jvmHomeDir",
-    "jvmExtraParameters",
-    "jvmClasspathSwitch",
-    "loaderClasspath",
-    "loaderJavaCommand",
-    "systemSecurityPolicyFilename",
-    "userSecurityPolicyFilename",
-    "keystoreFilename",
-    "appletUrl",
-    "searchForJvm",
-};
-
-const char *const JvmSearchKeys[JvmSearchKeyCount] = {
-    "jvmSearchKeys",
-    "jvmRegistryView",
-    "jvmVersionRule",
-    "jvmTestTimeout",
-};
-
+// Every key in one table; ControlKeys and JvmSearchKeys are its parts.
 const char *const KnownControlKeys[KnownControlKeyCount] = {
+    // the control parameters, in ControlParameter order
     "jvmRequiredVersion",
     "jvmMinVersion",
     "jvmMaxVersion",
@@ -49,12 +24,16 @@ const char *const KnownControlKeys[KnownControlKeyCount] = {
     "keystoreFilename",
     "appletUrl",
     "searchForJvm",
+    // the JVM search keys, in JvmSearchKey order
     "jvmSearchKeys",
     "jvmRegistryView",
     "jvmVersionRule",
     "jvmTestTimeout",
-    "configureWinRegistry",
+    // the registry setting, named where the record's keys are
+    ConfigureRegistryKey,
 };
+const char *const *const ControlKeys = KnownControlKeys;
+const char *const *const JvmSearchKeys = KnownControlKeys + FirstJvmSearchKey;
 
 const size_t ControlCapacities[ControlParameterCount] = {
     201,  // requiredVersion
@@ -87,33 +66,56 @@ const char *controlLineValue(const char *line, const char *key)
     return *rest ? rest + 1 : rest;
 }
 
-int jvmSearchKeyOfLine(const char *line, const char **value)
+ControlKeyKind controlKeyKind(int known)
 {
-    for (int i = 0; i < JvmSearchKeyCount; i++) {
-        const char *found = controlLineValue(line, JvmSearchKeys[i]);
-        if (found) {
-            if (value)
-                *value = found;
-            return i;
+    ControlKeyKind kind = ParameterKeyKind;
+    if (known >= ConfigureRegistryKeyIndex)
+        kind = RegistrySettingKeyKind;
+    else if (known >= FirstJvmSearchKey)
+        kind = JvmSearchKeyKind;
+    return kind;
+}
+
+ControlLineKey controlLineKey(const char *line)
+{
+    ControlLineKey key = {-1, ParameterKeyKind, -1, NULL};
+    size_t longest = 0;
+    for (int i = 0; i < KnownControlKeyCount; i++) {
+        const char *found = controlLineValue(line, KnownControlKeys[i]);
+        size_t length = strlen(KnownControlKeys[i]);
+        if (found && length > longest) {
+            longest = length;
+            key.known = i;
+            key.value = found;
         }
     }
-    return -1;
+    if (key.known >= 0) {
+        static const int FirstOfKind[ControlKeyKindCount] = {0, FirstJvmSearchKey, ConfigureRegistryKeyIndex};
+        key.kind = controlKeyKind(key.known);
+        key.index = key.known - FirstOfKind[key.kind];
+    }
+    return key;
+}
+
+// The index within kind that line assigns, with its value, or -1.
+static int keyOfKind(const char *line, ControlKeyKind kind, const char **value)
+{
+    ControlLineKey key = controlLineKey(line);
+    if (key.known < 0 || key.kind != kind)
+        return -1;
+    if (value)
+        *value = key.value;
+    return key.index;
+}
+
+int jvmSearchKeyOfLine(const char *line, const char **value)
+{
+    return keyOfKind(line, JvmSearchKeyKind, value);
 }
 
 int controlKeyOfLine(const char *line, const char **value)
 {
-    if (jvmSearchKeyOfLine(line, NULL) >= 0)
-        return -1;
-    // No key is a prefix of another, so at most one matches.
-    for (int i = 0; i < ControlKeyCount; i++) {
-        const char *found = controlLineValue(line, ControlKeys[i]);
-        if (found) {
-            if (value)
-                *value = found;
-            return i;
-        }
-    }
-    return -1;
+    return keyOfKind(line, ParameterKeyKind, value);
 }
 
 bool readControlLine(FILE *file, char *line, int charactersPerRead)

@@ -34,8 +34,6 @@ enum ControlParameter {
     ControlKeyCount = ControlFilenameParameter
 };
 
-// The key text of parameters 1 to 18.
-extern const char *const ControlKeys[ControlKeyCount];
 // Capacity in bytes (terminator included) of each of the 19 parameters.
 extern const size_t ControlCapacities[ControlParameterCount];
 
@@ -49,11 +47,6 @@ enum {
 // the empty value.
 const char *controlLineValue(const char *line, const char *key);
 
-// The parameter (0 to 17) that line assigns, with its value, or -1. A line
-// of one of the JVM search keys assigns no parameter, although
-// "jvmVersionRule" begins with "jvmVersion": the longer key is the line's.
-int controlKeyOfLine(const char *line, const char **value);
-
 // The JVM search keys (control/JvmSearchSettings.h), read by the same
 // grammar. Switched off when absent: a control file without them behaves as
 // one written before they existed.
@@ -64,15 +57,49 @@ enum JvmSearchKey {
     JvmTestTimeoutKey,  // "jvmTestTimeout"
     JvmSearchKeyCount
 };
-extern const char *const JvmSearchKeys[JvmSearchKeyCount];
+
+// Every key the control file knows, written once, in this order: the 18
+// parameter keys, the four JVM search keys and "configureWinRegistry".
+enum {
+    FirstJvmSearchKey = ControlKeyCount,                            // "jvmSearchKeys"
+    ConfigureRegistryKeyIndex = ControlKeyCount + JvmSearchKeyCount, // "configureWinRegistry"
+    KnownControlKeyCount
+};
+extern const char *const KnownControlKeys[KnownControlKeyCount];
+// The key texts of the parameters (ControlKeyCount of them) and of the JVM
+// search keys (JvmSearchKeyCount): parts of the one table.
+extern const char *const *const ControlKeys;
+extern const char *const *const JvmSearchKeys;
+
+// The kinds of key, in the table's order.
+enum ControlKeyKind {
+    ParameterKeyKind,       // a control parameter
+    JvmSearchKeyKind,       // a JVM search key
+    RegistrySettingKeyKind, // "configureWinRegistry"
+    ControlKeyKindCount
+};
+// The kind of the known key at known (0 to KnownControlKeyCount - 1).
+ControlKeyKind controlKeyKind(int known);
+
+// The known key a line assigns.
+struct ControlLineKey {
+    int known;           // its place in KnownControlKeys; -1 when the line assigns none
+    ControlKeyKind kind; // meaningful when known >= 0
+    int index;           // its place within its kind (a ControlParameter, a JvmSearchKey, 0)
+    const char *value;   // the value, as controlLineValue gives it; null when known is -1
+};
+// The one lookup of a line's key: the longest known key the line begins
+// with. Only "jvmVersion" begins another key, "jvmVersionRule", which is
+// the key of a line beginning with it.
+ControlLineKey controlLineKey(const char *line);
+
+// The parameter (0 to 17) that line assigns, with its value, or -1. A line
+// of one of the JVM search keys assigns no parameter, although
+// "jvmVersionRule" begins with "jvmVersion": the longer key is the line's.
+int controlKeyOfLine(const char *line, const char **value);
 
 // The JVM search key (0 to 3) that line assigns, with its value, or -1.
 int jvmSearchKeyOfLine(const char *line, const char **value);
-
-// Every key the control file knows, in one table: the 18 parameter keys,
-// the four JVM search keys and "configureWinRegistry".
-enum { KnownControlKeyCount = ControlKeyCount + JvmSearchKeyCount + 1 };
-extern const char *const KnownControlKeys[KnownControlKeyCount];
 
 // One "line" of a control or record file into line (ControlLineCapacity
 // bytes): at most charactersPerRead characters (ControlLineRead unless said,

@@ -89,6 +89,70 @@ TEST(ControlGrammar, NoKeyIsThePrefixOfAnother)
         EXPECT_FALSE(textStartsWith("configureWinRegistry", ControlKeys[i]));
 }
 
+TEST(ControlGrammar, TheOneLookupGivesALinesKeyItsKindAndPlace)
+{
+    struct Case {
+        const char *line;
+        int known;
+        ControlKeyKind kind;
+        int index;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"jvmRequiredVersion=1.8", 0, ParameterKeyKind, ControlRequiredVersion, "1.8"},
+        {"jvmVersion=11", 3, ParameterKeyKind, ControlJvmVersion, "11"},
+        {"jvmVersionRul=x", 3, ParameterKeyKind, ControlJvmVersion, "ul=x"},
+        {"jvmVersionRule=numeric", FirstJvmSearchKey + JvmVersionRuleKey, JvmSearchKeyKind, JvmVersionRuleKey,
+         "numeric"},
+        {"jvmVersionRule", FirstJvmSearchKey + JvmVersionRuleKey, JvmSearchKeyKind, JvmVersionRuleKey, ""},
+        {"searchForJvm=no", 17, ParameterKeyKind, ControlSearchForJvm, "no"},
+        {"jvmSearchKeys modern", FirstJvmSearchKey, JvmSearchKeyKind, JvmSearchKeysKey, "modern"},
+        {"jvmTestTimeout=30", FirstJvmSearchKey + JvmTestTimeoutKey, JvmSearchKeyKind, JvmTestTimeoutKey, "30"},
+        {"configureWinRegistry=no", ConfigureRegistryKeyIndex, RegistrySettingKeyKind, 0, "no"},
+        {"configureWinRegistryX", ConfigureRegistryKeyIndex, RegistrySettingKeyKind, 0, ""},
+        {"ConfigureWinRegistry=no", -1, ParameterKeyKind, -1, NULL},
+        {" jvmName=JRE", -1, ParameterKeyKind, -1, NULL},
+        {"jvm=1", -1, ParameterKeyKind, -1, NULL},
+        {"", -1, ParameterKeyKind, -1, NULL},
+    };
+    for (const Case &c : cases) {
+        ControlLineKey key = controlLineKey(c.line);
+        EXPECT_EQ(c.known, key.known) << c.line;
+        EXPECT_EQ(c.index, key.index) << c.line;
+        if (c.known >= 0) {
+            EXPECT_EQ(c.kind, key.kind) << c.line;
+            ASSERT_TRUE(key.value != NULL) << c.line;
+            EXPECT_STREQ(c.value, key.value) << c.line;
+        } else {
+            EXPECT_TRUE(key.value == NULL) << c.line;
+        }
+    }
+    // every key of the table finds itself, with the kind its place gives
+    for (int i = 0; i < KnownControlKeyCount; i++) {
+        std::string line = std::string(KnownControlKeys[i]) + "=v";
+        ControlLineKey key = controlLineKey(line.c_str());
+        EXPECT_EQ(i, key.known) << line;
+        EXPECT_EQ(controlKeyKind(i), key.kind) << line;
+        EXPECT_STREQ("v", key.value) << line;
+    }
+    EXPECT_EQ(ParameterKeyKind, controlKeyKind(ControlKeyCount - 1));
+    EXPECT_EQ(JvmSearchKeyKind, controlKeyKind(FirstJvmSearchKey));
+    EXPECT_EQ(JvmSearchKeyKind, controlKeyKind(ConfigureRegistryKeyIndex - 1));
+    EXPECT_EQ(RegistrySettingKeyKind, controlKeyKind(ConfigureRegistryKeyIndex));
+}
+
+// The lookup takes the longest key a line begins with; the order of the
+// table decides nothing as long as only "jvmVersion" begins another key.
+TEST(ControlGrammar, OnlyJvmVersionBeginsAnotherKnownKey)
+{
+    for (int i = 0; i < KnownControlKeyCount; i++)
+        for (int j = 0; j < KnownControlKeyCount; j++)
+            if (i != j && textStartsWith(KnownControlKeys[j], KnownControlKeys[i])) {
+                EXPECT_STREQ("jvmVersion", KnownControlKeys[i]);
+                EXPECT_STREQ("jvmVersionRule", KnownControlKeys[j]);
+            }
+}
+
 TEST(ControlGrammar, CapacitiesAreTheInstallBuffers)
 {
     const std::pair<int, size_t> expected[] = {
