@@ -2,6 +2,7 @@
 
 #include "check/CheckReport.h"
 #include "check/JarCheck.h"
+#include "install/PackageFileNames.h"
 
 static const char *originText(const KeyValue *value, char *text, size_t capacity)
 {
@@ -78,7 +79,7 @@ static void writeValue(FILE *out, const char *value)
 // the control file's by line, then the package's, then the manifest's.
 static int fileRank(const Finding *finding)
 {
-    if (strcmp(finding->file, "qiv.control") == 0)
+    if (strcmp(finding->file, QivControlFilename) == 0)
         return 0;
     return finding->file[0] ? 2 : 1;
 }

@@ -13,8 +13,6 @@
 #include "control/ControlGrammar.h"
 #include "control/JvmSearchSettings.h"
 
-extern const char CheckControlFilename[]; // "qiv.control"
-
 // The control parameters as the installer holds them after reading.
 struct ControlReading {
     Flag read;                           // the file was found and read

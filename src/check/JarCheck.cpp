@@ -2,11 +2,12 @@
 
 #include "check/JarArchive.h"
 #include "check/JarCheck.h"
+#include "install/PackageFileNames.h"
 
 const char StarterClassName[] = "TavrixStart";
 const char StarterClassFilename[] = "TavrixStart.class";
 
-static const char CommandKey[] = "loaderJavaCommand";
+static const char *const CommandKey = ControlKeys[ControlInstallParameters];
 static const char JarName[] = "install.jar";
 
 // The next blank-separated word of text from *at into word.
@@ -138,13 +139,13 @@ static void readInstallJar(const PackageFiles *files, const char *startedClass, 
 static void checkEmptyCommand(const JarFacts *jar, unsigned line, PackageCheck *check)
 {
     if (jar->mainClass[0])
-        addFinding(check, KindNoLoaderCommand, CheckControlFilename, line, CommandKey,
+        addFinding(check, KindNoLoaderCommand, QivControlFilename, line, CommandKey,
                    "%s is empty: the JVM starts with no class (\"Could not find or load main class\"); install.jar's "
                    "Main-Class is %s: write %s=%s%s%s",
                    CommandKey, jar->mainClass, CommandKey, jar->provingClass[0] ? "" : StarterClassName,
                    jar->provingClass[0] ? "" : " ", jar->mainClass);
     else
-        addFinding(check, KindNoLoaderCommand, CheckControlFilename, line, CommandKey,
+        addFinding(check, KindNoLoaderCommand, QivControlFilename, line, CommandKey,
                    "%s is empty: the JVM starts with no class (\"Could not find or load main class\"); write "
                    "%s=<main class> (or %s=%s <main class> for a jar that does not create __qivwizard.sem)",
                    CommandKey, CommandKey, CommandKey, StarterClassName);
@@ -154,7 +155,7 @@ static void checkStarter(const PackageFiles *files, const JarFacts *jar, Flag pa
                          PackageCheck *check)
 {
     if (!jar->startedClass[0])
-        addFinding(check, KindNoLoaderCommand, CheckControlFilename, line, CommandKey,
+        addFinding(check, KindNoLoaderCommand, QivControlFilename, line, CommandKey,
                    "%s=%s names no class for %s to start: write %s=%s %s", CommandKey, StarterClassName,
                    StarterClassName, CommandKey, StarterClassName, jar->mainClass[0] ? jar->mainClass : "<main class>");
     if (!packSource && !(files->probe(files->context, StarterClassFilename) == PackageFile))
@@ -172,12 +173,12 @@ static void checkClassInJar(const PackageFiles *files, const ControlReading *rea
     if (!classpathIsKnown(reading->parameters[ControlClasspath]) || classInFolder(files, jar->startedClass))
         return;
     if (jar->mainClass[0])
-        addFinding(check, KindClassNotInJar, CheckControlFilename, line, CommandKey,
+        addFinding(check, KindClassNotInJar, QivControlFilename, line, CommandKey,
                    "%s starts %s, which install.jar does not hold (its Main-Class is %s): write %s=%s%s%s", CommandKey,
                    jar->startedClass, jar->mainClass, CommandKey, jar->provingClass[0] ? "" : StarterClassName,
                    jar->provingClass[0] ? "" : " ", jar->mainClass);
     else
-        addFinding(check, KindClassNotInJar, CheckControlFilename, line, CommandKey,
+        addFinding(check, KindClassNotInJar, QivControlFilename, line, CommandKey,
                    "%s starts %s, which install.jar does not hold: the wizard cannot start", CommandKey,
                    jar->startedClass);
 }
@@ -187,7 +188,7 @@ static void checkProof(const JarFacts *jar, const char *command, Flag throughSta
 {
     if (jar->state != JarRead || !jar->startedFound || throughStarter || jar->provingClass[0])
         return;
-    addFinding(check, KindStartNotProved, CheckControlFilename, line, CommandKey,
+    addFinding(check, KindStartNotProved, QivControlFilename, line, CommandKey,
                "no class of install.jar creates __qivwizard.sem, so the wizard never proves its start: the install "
                "ends with exit code 6 after the wizard ran (and runs it again with a packaged JVM); write "
                "%s=%s %s",
@@ -206,7 +207,7 @@ static void checkClassVersion(const ControlReading *reading, const JarFacts *jar
         return;
     const char *key = required[0] ? ControlKeys[ControlRequiredVersion] : ControlKeys[ControlMaxVersion];
     unsigned line = keyLineOf(check, key);
-    addFinding(check, KindClassTooNew, CheckControlFilename, line, key,
+    addFinding(check, KindClassTooNew, QivControlFilename, line, key,
                "%s is class file %u (Java %u), and %s=%s%s accepts no JVM newer than Java %u: every JVM the search "
                "takes fails to load it; write jvmMinVersion=%u in place of %s (or compile the class for Java %u, "
                "javac --release %u)",

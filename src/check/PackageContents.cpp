@@ -1,6 +1,7 @@
 #include "util/text.h"
 
 #include "check/PackageContents.h"
+#include "install/PackageFileNames.h"
 #include "launch/LineReader.h"
 #include "launch/ManifestEntry.h"
 #include "security/SecurityTemplate.h"
@@ -25,17 +26,17 @@ static void checkSelfExtractor(const PackageFiles *files, const char *value, Pac
     if (isFile(files, name))
         return;
     if (!isPackageRelativeName(name))
-        addFinding(check, KindMissingFile, CheckControlFilename, keyLineOf(check, key), key,
+        addFinding(check, KindMissingFile, QivControlFilename, keyLineOf(check, key), key,
                    "%s: \"%s\" is not a name inside the package; the installer runs the package folder, a back "
                    "slash and \"%s\", which does not exist",
                    key, value, name);
     else if (slash)
-        addFinding(check, KindMissingFile, CheckControlFilename, keyLineOf(check, key), key,
+        addFinding(check, KindMissingFile, QivControlFilename, keyLineOf(check, key), key,
                    "%s: the installer runs \"%s\" from the package folder (the part up to the last \"/\" is "
                    "dropped), and the package has no such file",
                    key, name);
     else
-        addFinding(check, KindMissingFile, CheckControlFilename, keyLineOf(check, key), key, "%s: \"%s\" is not in the package", key, name);
+        addFinding(check, KindMissingFile, QivControlFilename, keyLineOf(check, key), key, "%s: \"%s\" is not in the package", key, name);
 }
 
 static void checkSecurityTemplate(const PackageFiles *files, int parameter, const char *value,
@@ -55,26 +56,26 @@ static void checkSecurityTemplate(const PackageFiles *files, int parameter, cons
     TemplateForm form = resolveTemplate(value, &base, directory, SecurityPathCapacity, filename,
                                         SecurityPathCapacity);
     if (base == TemplateNoBase) {
-        addFinding(check, KindTemplateNoHome, CheckControlFilename, keyLineOf(check, key), key,
+        addFinding(check, KindTemplateNoHome, QivControlFilename, keyLineOf(check, key), key,
                    "%s: \"%s\" names neither %s nor %s; the file is installed nowhere", key, value,
                    JavaHomeDirSpec, UserHomeDirSpec);
     } else if (form == TemplateUnresolved) {
-        addFinding(check, KindTemplateNoFile, CheckControlFilename, keyLineOf(check, key), key, "%s: a part of \"%s\" is too long to install", key,
+        addFinding(check, KindTemplateNoFile, QivControlFilename, keyLineOf(check, key), key, "%s: a part of \"%s\" is too long to install", key,
                    value);
     } else if (!filename[0]) {
-        addFinding(check, KindTemplateNoFile, CheckControlFilename, keyLineOf(check, key), key, "%s: \"%s\" ends without a file name", key, value);
+        addFinding(check, KindTemplateNoFile, QivControlFilename, keyLineOf(check, key), key, "%s: \"%s\" ends without a file name", key, value);
     } else if (form == TemplateFileOnly && base == TemplateJavaHome) {
-        addFinding(check, KindTemplateNoFile, CheckControlFilename, keyLineOf(check, key), key,
+        addFinding(check, KindTemplateNoFile, QivControlFilename, keyLineOf(check, key), key,
                    "%s: \"%s\" has no \"/\" after %s, so it names no place under it; write %s/%s", key, value,
                    JavaHomeDirSpec, JavaHomeDirSpec, filename);
     } else if (!isFile(files, filename)) {
-        addFinding(check, KindMissingFile, CheckControlFilename, keyLineOf(check, key), key, "%s: the file \"%s\" is not in the package", key, filename);
+        addFinding(check, KindMissingFile, QivControlFilename, keyLineOf(check, key), key, "%s: the file \"%s\" is not in the package", key, filename);
     }
     // The system policy is installed only when its template, read as a path
     // in the unpack folder, names something there.
     if (parameter == ControlSystemSecurity && base != TemplateNoBase &&
         (!isPackageRelativeName(value) || files->probe(files->context, value) == PackageMissing))
-        addFinding(check, KindSystemPolicySkipped, CheckControlFilename, keyLineOf(check, key), key,
+        addFinding(check, KindSystemPolicySkipped, QivControlFilename, keyLineOf(check, key), key,
                    "%s: the installer installs the system policy only when \"%s\" also names a path in the "
                    "package, and none is there: nothing will be installed",
                    key, value);

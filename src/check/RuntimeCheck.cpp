@@ -3,6 +3,7 @@
 #include "check/RuntimeCheck.h"
 #include "check/RuntimeRules.h"
 #include "control/ControlGrammar.h"
+#include "install/PackageFileNames.h"
 
 const char RuntimeReleaseName[] = "release";
 
@@ -117,7 +118,7 @@ static void checkVersion(const RuntimeCheckSetting *setting, const ControlReadin
         int deciding = reading->parameters[ControlRequiredVersion][0] ? ControlRequiredVersion
                        : reading->parameters[ControlMinVersion][0]    ? ControlMinVersion
                                                                       : ControlMaxVersion;
-        addFinding(check, KindRuntimeVersion, CheckControlFilename, keyLineOf(check, ControlKeys[deciding]),
+        addFinding(check, KindRuntimeVersion, QivControlFilename, keyLineOf(check, ControlKeys[deciding]),
                    RuntimeReleaseName,
                    "the runtime's version %s does not satisfy the package's rule %s: on a machine without Java "
                    "the package could never install",
@@ -125,7 +126,7 @@ static void checkVersion(const RuntimeCheckSetting *setting, const ControlReadin
     }
     const char *named = reading->parameters[ControlJvmVersion];
     if (textCompareNoCase(named, version) != 0)
-        addFinding(check, KindRuntimeJvmVersion, CheckControlFilename, keyLineOf(check, ControlKeys[ControlJvmVersion]),
+        addFinding(check, KindRuntimeJvmVersion, QivControlFilename, keyLineOf(check, ControlKeys[ControlJvmVersion]),
                    ControlKeys[ControlJvmVersion],
                    "%s is \"%s\" but the runtime is %s: the install folder and the registry entries are named "
                    "after %s; write %s=%s",
@@ -141,21 +142,21 @@ static void checkArchive(const PackageFiles *package, const ControlReading *read
     char place[5001];
     switch (runtimeArchiveRule(value, place, sizeof place)) {
     case RuntimeArchiveUnnamed:
-        addFinding(check, KindRuntimeArchive, CheckControlFilename, 0, key,
+        addFinding(check, KindRuntimeArchive, QivControlFilename, 0, key,
                    "the control file names no archive for the runtime; add the line %s", SuggestedArchive);
         return;
     case RuntimeArchiveSlash:
-        addFinding(check, KindRuntimeArchive, CheckControlFilename, line, key,
+        addFinding(check, KindRuntimeArchive, QivControlFilename, line, key,
                    "%s: \"%s\" holds \"/\": the installer looks for that path but runs only its last part from "
                    "the package folder; name the archive without \"/\" (%s)",
                    key, value, SuggestedArchive);
         return;
     case RuntimeArchiveOutside:
-        addFinding(check, KindRuntimeArchive, CheckControlFilename, line, key,
+        addFinding(check, KindRuntimeArchive, QivControlFilename, line, key,
                    "%s: \"%s\" is not a name inside the package, where the archive goes", key, value);
         return;
     case RuntimeArchiveNotExe:
-        addFinding(check, KindRuntimeArchive, CheckControlFilename, line, key,
+        addFinding(check, KindRuntimeArchive, QivControlFilename, line, key,
                    "%s: \"%s\" does not end in .exe: the archive is a program that Windows starts by its name",
                    key, value);
         return;
@@ -163,7 +164,7 @@ static void checkArchive(const PackageFiles *package, const ControlReading *read
         break;
     }
     if (package && package->probe(package->context, place) != PackageMissing)
-        addFinding(check, KindRuntimeArchive, CheckControlFilename, line, key,
+        addFinding(check, KindRuntimeArchive, QivControlFilename, line, key,
                    "%s: the package folder already holds \"%s\", the name of the archive made from the runtime; "
                    "remove it or name the archive otherwise",
                    key, place);
@@ -177,19 +178,19 @@ static void checkHome(const ControlReading *reading, PackageCheck *check)
     char below[5001];
     switch (runtimeHomeRule(value, below, sizeof below)) {
     case RuntimeHomeAbsolute:
-        addFinding(check, KindRuntimeHome, CheckControlFilename, line, key,
+        addFinding(check, KindRuntimeHome, QivControlFilename, line, key,
                    "%s: \"%s\" is a fixed folder, but the archive writes the runtime into the folder the "
                    "installer chooses; leave %s empty or name a folder below it such as ./jre",
                    key, value, key);
         break;
     case RuntimeHomeNoDot:
-        addFinding(check, KindRuntimeHome, CheckControlFilename, line, key,
+        addFinding(check, KindRuntimeHome, QivControlFilename, line, key,
                    "%s: \"%s\" does not begin with ./, so the installer takes it as a folder of its own "
                    "instead of one below the install folder; write ./%s",
                    key, value, value);
         break;
     case RuntimeHomeLeaves:
-        addFinding(check, KindRuntimeHome, CheckControlFilename, line, key,
+        addFinding(check, KindRuntimeHome, QivControlFilename, line, key,
                    "%s: \"%s\" names no folder below the install folder (\"..\", \".\", a colon or an empty part)",
                    key, value);
         break;
