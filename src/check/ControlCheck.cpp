@@ -1,15 +1,12 @@
 #include "util/text.h"
 
 #include "check/ControlCheck.h"
-#include "check/KeySuggestion.h"
-#include "check/VersionPitfalls.h"
+#include "check/ControlLineFindings.h"
+#include "check/VersionBoundsCheck.h"
 #include "control/ControlValues.h"
 #include "control/JvmSearchSettings.h"
-#include "jvm/find/NumericVersionRule.h"
 #include "install/PackageFileNames.h"
 #include "util/CrtText.h"
-
-static const char NumericRuleHint[] = "jvmVersionRule=numeric";
 
 void releaseControlReading(ControlReading *reading)
 {
@@ -26,7 +23,7 @@ struct KeyLines {
     unsigned count;
     unsigned line[LinesKept];
     unsigned last;
-    char *written; // the value as the last line wrote it, before processing
+    char *written; // the value as the line that counts wrote it, before processing
 };
 
 static void noteLine(KeyLines *lines, unsigned line)
@@ -49,226 +46,6 @@ static void listLines(const KeyLines *lines, char *text, size_t capacity)
     }
     if (lines->count > shown)
         textAppend(text, capacity, " and more");
-}
-
-// Bytes of a value for one line of output: at most limit characters, with
-// "..." when cut.
-static void shortText(const char *value, char *text, size_t capacity, size_t limit)
-{
-    size_t length = strlen(value);
-    if (length <= limit) {
-        textCopy(text, capacity, value);
-        return;
-    }
-    textCopyN(text, capacity, value, limit);
-    textAppend(text, capacity, "...");
-}
-
-// The raw-byte findings: line ends of CR alone, a Ctrl-Z.
-static void checkRawText(const char *bytes, size_t length, PackageCheck *check)
-{
-    unsigned line = 1, firstStrayLine = 0, strays = 0, feeds = 0;
-    size_t ctrlZ = length;
-    for (size_t i = 0; i < length; i++) {
-        if (bytes[i] == '\x1a') {
-            ctrlZ = i;
-            break;
-        }
-        if (bytes[i] == '\n') {
-            line++;
-            feeds++;
-        } else if (bytes[i] == '\r' && (i + 1 >= length || bytes[i + 1] != '\n')) {
-            if (!strays)
-                firstStrayLine = line;
-            strays++;
-        }
-    }
-    if (strays && !feeds)
-        addFinding(check, KindCrLineEnds, QivControlFilename, 0, "",
-                   "line ends of CR alone: the installer drops every CR, so the whole file reads as one line "
-                   "and only its first key counts; save it with CR LF or LF line ends");
-    else if (strays)
-        addFinding(check, KindCrLineEnds, QivControlFilename, firstStrayLine, "",
-                   "%u carriage return%s not followed by a line feed: the installer drops %s and joins the text "
-                   "around %s into one line",
-                   strays, strays == 1 ? "" : "s", strays == 1 ? "it" : "them", strays == 1 ? "it" : "each");
-    if (ctrlZ < length) {
-        bool more = false;
-        for (size_t i = ctrlZ + 1; i < length && !more; i++)
-            more = bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\x1a';
-        if (more)
-            addFinding(check, KindCtrlZ, QivControlFilename, line, "",
-                       "a Ctrl-Z (byte 26) ends the installer's reading: nothing after it is read");
-    }
-}
-
-// A key run on into the word after it: what the installer reads instead.
-static void reportRunOnKey(PackageCheck *check, unsigned line, const char *text, const char *name, const char *shown)
-{
-    char separator = text[strlen(name)];
-    size_t word = keyLikeLength(text);
-    char written[96];
-    textCopyN(written, sizeof written, text, word < 80 ? word : 80);
-    const char *near = nearestKey(written, KnownControlKeys, KnownControlKeyCount);
-    char hint[80] = "";
-    if (near && strcmp(near, name) != 0)
-        textFormat(hint, sizeof hint, "; did you mean %s?", near);
-    addFinding(check, KindKeyRunOn, QivControlFilename, line, written,
-               "%s: read as the key %s, the separator \"%c\" and the value \"%s\"%s", written, name, separator,
-               shown, hint);
-}
-
-// A blank at either end of a value, where it stays part of the value.
-static void checkValueBlanks(PackageCheck *check, unsigned line, const char *name, const char *value,
-                             const char *shown)
-{
-    size_t length = strlen(value);
-    if (length && (value[0] == ' ' || value[0] == '\t' || value[length - 1] == ' ' || value[length - 1] == '\t'))
-        addFinding(check, KindValueBlanks, QivControlFilename, line, name,
-                   "%s: the value \"%s\" %s with a blank, which stays part of the value", name, shown,
-                   (value[0] == ' ' || value[0] == '\t') ? "begins" : "ends");
-}
-
-// The findings about one line that assigns the known key at key.
-static void checkAssignment(PackageCheck *check, unsigned line, const char *text, int key, const char *value)
-{
-    const char *name = KnownControlKeys[key];
-    char separator = text[strlen(name)];
-    char shown[96];
-    shortText(value, shown, sizeof shown, 60);
-
-    if (isalnum((unsigned char)separator) || separator == '_')
-        reportRunOnKey(check, line, text, name, shown);
-    else if (separator != '=' && separator != ':' && (value[0] == '=' || value[0] == ':'))
-        addFinding(check, KindValueBlanks, QivControlFilename, line, name,
-                   "%s: the value is \"%s\": the installer takes exactly one character after the key as the "
-                   "separator; write %s=%s",
-                   name, shown, name, value + 1 + strspn(value + 1, " \t"));
-    else if (key != ControlJvmExtraSwitches && key != ControlInstallParameters)
-        // Words of a command line may carry blanks around them; everything
-        // else keeps a blank as part of the value, where it changes the meaning.
-        checkValueBlanks(check, line, name, value, shown);
-}
-
-// The pieces of one line longer than the installer's read.
-struct LongLine {
-    unsigned line;
-    size_t length;
-    char pieces[600];
-};
-
-static void describePiece(LongLine *longLine, size_t from, size_t to, int known)
-{
-    char piece[128];
-    textFormat(piece, sizeof piece, "%scharacters %lu-%lu %s", longLine->pieces[0] ? "; " : "",
-               (unsigned long)from, (unsigned long)to,
-               known >= 0 ? "assign " : (from == 1 ? "are ignored" : "are read as a line of their own and ignored"));
-    textAppend(longLine->pieces, sizeof longLine->pieces, piece);
-    if (known >= 0)
-        textAppend(longLine->pieces, sizeof longLine->pieces, KnownControlKeys[known]);
-}
-
-static void reportLongLine(PackageCheck *check, const LongLine *longLine)
-{
-    addFinding(check, KindLongLine, QivControlFilename, longLine->line, "",
-               "the line has %lu characters; the installer reads at most %d at a time and takes each piece as a "
-               "line of its own: %s",
-               (unsigned long)longLine->length, (int)ControlLineRead, longLine->pieces);
-}
-
-static void checkVersionRule(PackageCheck *check, char *const parameters[ControlKeyCount],
-                             const KeyValue *values[ControlKeyCount])
-{
-    const char *required = parameters[ControlRequiredVersion];
-    const char *minimum = parameters[ControlMinVersion];
-    const char *maximum = parameters[ControlMaxVersion];
-    char witness[VersionWitnessCapacity];
-    char where[64];
-
-    // Where a value came from, for the message.
-    const KeyValue *requiredValue = values[ControlRequiredVersion];
-    where[0] = '\0';
-    if (requiredValue && requiredValue->origin == OriginDerived)
-        textFormat(where, sizeof where, " (taken from %s)", requiredValue->derivedFrom);
-    else if (requiredValue && requiredValue->origin == OriginDefault)
-        textCopy(where, sizeof where, " (the default)");
-
-    if (required[0]) {
-        if (requiredAcceptsLonger(required, witness, sizeof witness))
-            addFinding(check, KindVersionRequired, QivControlFilename,
-                       requiredValue ? requiredValue->line : 0, ControlKeys[ControlRequiredVersion],
-                       "%s %s%s also accepts %s: the text rule accepts every version that begins with it; "
-                       "use %s to compare numbers",
-                       ControlKeys[ControlRequiredVersion], required, where, witness, NumericRuleHint);
-        return; // the minimum and the maximum are not looked at
-    }
-    const KeyValue *minimumValue = values[ControlMinVersion];
-    unsigned minimumLine = minimumValue ? minimumValue->line : 0;
-    if (minimum[0] && minimumRejectsLonger(minimum, witness, sizeof witness))
-        addFinding(check, KindVersionMinimum, QivControlFilename, minimumLine, ControlKeys[ControlMinVersion],
-                   "%s %s rejects %s: the text rule compares characters, and %s begins below %s; use %s to "
-                   "compare numbers",
-                   ControlKeys[ControlMinVersion], minimum, witness, witness, minimum, NumericRuleHint);
-    unsigned part = 0;
-    if (minimum[0] && maximum[0] && boundsDigitsDiffer(minimum, maximum, &part, witness, sizeof witness)) {
-        char shows[VersionWitnessCapacity + 64];
-        shows[0] = '\0';
-        if (witness[0])
-            textFormat(shows, sizeof shows, " (%s is rejected)", witness);
-        addFinding(check, KindVersionDigits, QivControlFilename, minimumLine, ControlKeys[ControlMaxVersion],
-                   "%s %s and %s %s have a different number of digits in number %u%s: the text rule compares "
-                   "characters; give both bounds the same number of digits in each part, or use %s",
-                   ControlKeys[ControlMinVersion], minimum, ControlKeys[ControlMaxVersion], maximum, part, shows,
-                   NumericRuleHint);
-    }
-}
-
-// The effective JVM search settings, one key each.
-static void addSearchValues(PackageCheck *check, const JvmSearchSettings *settings, const KeyLines *lines)
-{
-    char timeout[32] = "";
-    if (settings->testTimeout)
-        textFormat(timeout, sizeof timeout, "%lu", settings->testTimeout);
-    const struct {
-        const char *value;
-        const char *note;
-    } effective[JvmSearchKeyCount] = {
-        {settings->modernKeys ? "modern" : "classic", NULL},
-        {settings->bothViews ? "both" : "own", NULL},
-        {settings->numericRule ? "numeric" : "text", NULL},
-        {timeout, settings->testTimeout ? "seconds a test run may take" : "a test run is waited for without limit"},
-    };
-    for (int k = 0; k < JvmSearchKeyCount; k++) {
-        const KeyLines *keyLines = &lines[FirstJvmSearchKey + k];
-        bool given = keyLines->count > 0;
-        KeyValue *entry = addKeyValue(check, JvmSearchKeys[k], effective[k].value,
-                                      given ? OriginLine : (k == JvmTestTimeoutKey ? OriginNotGiven : OriginDefault),
-                                      given ? keyLines->last : 0);
-        if (!entry)
-            continue;
-        entry->note = effective[k].note;
-        if (given && keyLines->written && strcmp(keyLines->written, effective[k].value) != 0)
-            entry->written = textDuplicate(keyLines->written);
-    }
-}
-
-// The numeric rule's one pitfall: a bound without a number rejects every
-// version.
-static void checkNumericRule(PackageCheck *check, char *const parameters[ControlKeyCount],
-                             const KeyValue *values[ControlKeyCount])
-{
-    static const int Bounds[] = {ControlRequiredVersion, ControlMinVersion, ControlMaxVersion};
-    for (unsigned i = 0; i < sizeof Bounds / sizeof Bounds[0]; i++) {
-        const char *bound = parameters[Bounds[i]];
-        NumericVersion version;
-        readNumericVersion(bound, &version);
-        if (bound[0] && version.count == 0)
-            addFinding(check, KindVersionNumeric, QivControlFilename, values[Bounds[i]] ? values[Bounds[i]]->line : 0,
-                       ControlKeys[Bounds[i]], "%s \"%s\" holds no number: the numeric rule rejects every version",
-                       ControlKeys[Bounds[i]], bound);
-        if (Bounds[i] == ControlRequiredVersion && bound[0])
-            break; // the minimum and the maximum are not looked at
-    }
 }
 
 // The parameters' buffers, each of its capacity; false (and none) when
@@ -368,7 +145,7 @@ static void endPiece(ControlScan *scan, size_t from, size_t after, int known)
         size_t last = after - scan->lineStart;
         if (last > scan->lineLength)
             last = scan->lineLength;
-        describePiece(&scan->longLine, first, last, known);
+        describeLongLinePiece(&scan->longLine, first, last, known);
     }
 }
 
@@ -406,7 +183,7 @@ static void storeRegistryLine(ControlScan *, const ControlLineKey *, const char 
 
 // What a line of each kind of key does.
 struct KeyKindRule {
-    bool firstCounts; // the first line's value counts (the installer's later reader stops there)
+    bool firstCounts; // the first line's value counts (the installer's reader of it stops there)
     void (*store)(ControlScan *scan, const ControlLineKey *key, const char *chunk);
 };
 static const KeyKindRule KeyKindRules[ControlKeyKindCount] = {
@@ -429,24 +206,6 @@ static void recordKeyLine(ControlScan *scan, const ControlLineKey *key, const ch
     if (!continuation)
         checkAssignment(scan->check, scan->line, chunk, key->known, key->value);
     rule->store(scan, key, chunk);
-}
-
-// A line that begins with a word that is no key.
-static void reportUnknownKey(PackageCheck *check, unsigned line, const char *chunk)
-{
-    size_t word = keyLikeLength(chunk);
-    if (word) {
-        char unknown[96];
-        textCopyN(unknown, sizeof unknown, chunk, word < 80 ? word : 80);
-        const char *near = nearestKey(unknown, KnownControlKeys, KnownControlKeyCount);
-        if (near)
-            addFinding(check, KindUnknownKey, QivControlFilename, line, unknown,
-                       "%s: unknown key; did you mean %s?%s", unknown, near,
-                       textCompareNoCase(near, unknown) == 0 ? " (keys are case-sensitive)" : "");
-        else
-            addFinding(check, KindUnknownKey, QivControlFilename, line, unknown,
-                       "%s: unknown key; the installer ignores the line", unknown);
-    }
 }
 
 // Every piece the installer's reader takes, as the installer takes it.
@@ -554,6 +313,35 @@ static void addRegistryValue(ControlScan *scan)
                                 : "absent: an installed JVM is registered";
 }
 
+// The effective JVM search settings, one key each.
+static void addSearchValues(PackageCheck *check, const JvmSearchSettings *settings, const KeyLines *lines)
+{
+    char timeout[32] = "";
+    if (settings->testTimeout)
+        textFormat(timeout, sizeof timeout, "%lu", settings->testTimeout);
+    const struct {
+        const char *value;
+        const char *note;
+    } effective[JvmSearchKeyCount] = {
+        {settings->modernKeys ? "modern" : "classic", NULL},
+        {settings->bothViews ? "both" : "own", NULL},
+        {settings->numericRule ? "numeric" : "text", NULL},
+        {timeout, settings->testTimeout ? "seconds a test run may take" : "a test run is waited for without limit"},
+    };
+    for (int k = 0; k < JvmSearchKeyCount; k++) {
+        const KeyLines *keyLines = &lines[FirstJvmSearchKey + k];
+        bool given = keyLines->count > 0;
+        KeyValue *entry = addKeyValue(check, JvmSearchKeys[k], effective[k].value,
+                                      given ? OriginLine : (k == JvmTestTimeoutKey ? OriginNotGiven : OriginDefault),
+                                      given ? keyLines->last : 0);
+        if (!entry)
+            continue;
+        entry->note = effective[k].note;
+        if (given && keyLines->written && strcmp(keyLines->written, effective[k].value) != 0)
+            entry->written = textDuplicate(keyLines->written);
+    }
+}
+
 // The launcher's name as written against the name the installer reads.
 static void checkLauncherName(ControlScan *scan, const ValuesAsRead *read)
 {
@@ -574,10 +362,7 @@ static void checkBounds(ControlScan *scan, unsigned base)
     bool complete = check->valueCount == base + ControlKeyCount + 1 + JvmSearchKeyCount;
     for (int i = 0; i < ControlKeyCount; i++)
         values[i] = complete ? &check->values[base + i] : NULL;
-    if (scan->reading->search.numericRule)
-        checkNumericRule(check, scan->reading->parameters, values);
-    else
-        checkVersionRule(check, scan->reading->parameters, values);
+    checkVersionBounds(check, scan->reading->parameters, values, scan->reading->search.numericRule);
 }
 
 // The defaults on the values as read, then every key's effective value with
