@@ -22,9 +22,9 @@ void reportUnknownKey(PackageCheck *check, unsigned line, const char *chunk);
 
 // The pieces of one line longer than the installer's read.
 struct LongLine {
-    unsigned line;   // its number
-    size_t length;   // its characters
-    char pieces[600];
+    unsigned line;     // its number
+    size_t length;     // its characters
+    char pieces[600];  // the pieces' description so far
 };
 
 // The piece of characters from to to (1-based, inclusive) into the line's
