@@ -1,0 +1,27 @@
+// The bar of the first window and of the status window: an owner-drawn
+// static control below the text line that fills from the left as far as its
+// thousandths say. Its own text (never drawn) says the percentage, "0%" to
+// "100%", for screen readers and for tests.
+#ifndef TAVRIX_REPORT_PROGRESSBAR_H
+#define TAVRIX_REPORT_PROGRESSBAR_H
+
+#include <windows.h>
+
+enum {
+    ProgressBarControl = 105,
+    // Posted to the status dialog by the worker thread: wParam is the bar's
+    // thousandths (0 to 1000), or ProgressBarGone to take the bar away.
+    // Only the window thread makes, changes or removes the bar.
+    StatusBarMessage = WM_APP + 1,
+    ProgressBarGone = 0xFFFF,
+};
+
+// Sets the bar's thousandths (kept with the control) and its text, and
+// redraws it when they changed.
+void setProgressBar(HWND bar, unsigned permille);
+
+// Draws the bar of a WM_DRAWITEM: a frame, the done part in the highlight
+// colour, the rest in the window colour.
+void drawProgressBar(const DRAWITEMSTRUCT *item);
+
+#endif
