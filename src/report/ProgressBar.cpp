@@ -15,7 +15,8 @@ void setProgressBar(HWND bar, unsigned permille)
         return;
     if (permille > 1000)
         permille = 1000;
-    if (GetWindowLongPtrA(bar, GWLP_USERDATA) == (LONG_PTR)permille + 1)
+    LONG_PTR stored = GetWindowLongPtrA(bar, GWLP_USERDATA);
+    if (stored > 0 && (unsigned)(stored - 1) >= permille)
         return;
     SetWindowLongPtrA(bar, GWLP_USERDATA, (LONG_PTR)permille + 1);
     char percent[8];

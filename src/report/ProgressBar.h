@@ -16,8 +16,10 @@ enum {
     ProgressBarGone = 0xFFFF,
 };
 
-// Sets the bar's thousandths (kept with the control) and its text, and
-// redraws it when they changed.
+// Moves the bar forward to the thousandths (kept with the control), sets its
+// text and redraws it. A bar follows bytes written, so it never goes back: a
+// smaller value (a folder that could not be read for a moment, a file being
+// replaced) leaves it where it is.
 void setProgressBar(HWND bar, unsigned permille);
 
 // Draws the bar of a WM_DRAWITEM: a frame, the done part in the highlight

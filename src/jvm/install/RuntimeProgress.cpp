@@ -42,7 +42,7 @@ static unsigned __stdcall watchRuntime(void *argument)
         unsigned long long now = bytesInFolderTree(progress->folder);
         unsigned long long written = now > progress->before ? now - progress->before : 0;
         unsigned permille = progressPermille(written, progress->total);
-        if (permille > shown) { // forward only: a file the archive replaces may shrink for a moment
+        if (permille > shown) { // the bar only goes forward: no message for less
             shown = permille;
             postBar(progress, permille);
         }
