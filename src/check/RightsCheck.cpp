@@ -6,7 +6,6 @@
 #include "install/PackageFileNames.h"
 #include "jvm/install/InstallPaths.h"
 
-
 void checkStandardUserSteps(PackageCheck *check)
 {
     const char *installDirKey = ControlKeys[ControlPredefinedJvmInstallDir];

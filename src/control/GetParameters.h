@@ -1,6 +1,7 @@
 // The reader of the control file "qiv.control": rewrites its line ends, reads
-// the control parameters into the caller's store, applies the defaults and normalises the launcher name. Each failure has been logged and
-// shown by the time a zero flag comes back; a reader set quiet
+// the control parameters into the caller's store, applies the defaults and
+// normalises the launcher name. Each failure has been logged and shown by
+// the time a zero flag comes back; a reader set quiet
 // (setQuietMode) shows no box and logs and traces the box's text instead.
 #ifndef TAVRIX_CONTROL_GETPARAMETERS_H
 #define TAVRIX_CONTROL_GETPARAMETERS_H
