@@ -27,10 +27,7 @@ static const char *knownKey(unsigned index)
 
 void releaseControlReading(ControlReading *reading)
 {
-    for (int i = 0; i < ControlKeyCount; i++) {
-        free(reading->parameters[i]);
-        reading->parameters[i] = NULL;
-    }
+    reading->parameters.forgetKeyValues();
     reading->read = 0;
 }
 
@@ -282,15 +279,9 @@ static void checkNumericRule(PackageCheck *check, char *const parameters[Control
 
 void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlReading *reading)
 {
-    memset(reading, 0, sizeof *reading);
-    defaultJvmSearchSettings(&reading->search);
-    for (int i = 0; i < ControlKeyCount; i++) {
-        reading->parameters[i] = (char *)calloc(1, ControlCapacities[i]);
-        if (!reading->parameters[i]) {
-            releaseControlReading(reading);
-            return;
-        }
-    }
+    releaseControlReading(reading);
+    if (!reading->parameters.ready())
+        return;
 
     char *bytes = NULL;
     size_t length = 0;
@@ -351,7 +342,7 @@ void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlRea
         const char *value = NULL;
         int key = controlKeyOfLine(chunk, &value);
         char note[256];
-        int searchKey = storeJvmSearchLine(chunk, &reading->search, note, sizeof note);
+        int searchKey = storeJvmSearchLine(chunk, &reading->parameters.search, note, sizeof note);
         int known = key;
         if (key >= 0) {
             noteLine(&lines[key], line);
@@ -364,7 +355,7 @@ void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlRea
                            (unsigned long)(ControlCapacities[key] - 1));
             free(lines[key].written);
             lines[key].written = textDuplicate(value);
-            storeControlLine(chunk, reading->parameters);
+            storeControlLine(chunk, &reading->parameters);
             if (key == ControlJvmExtraSwitches && reading->parameters[key][0])
                 removeExtraBackSlashesFrom(reading->parameters[key], NULL, NULL);
         } else if (searchKey >= 0) {
@@ -435,9 +426,8 @@ void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlRea
     unsigned commandLine = lines[ControlJvmCommandName].count ? lines[ControlJvmCommandName].line[0] : 0;
     bool userTrace = files->probe(files->context, TraceFilename) == PackageFile &&
                      files->probe(files->context, TempTraceFilename) == PackageMissing;
-    char **p = reading->parameters;
-    applyControlDefaults(p[ControlRequiredVersion], p[ControlMinVersion], p[ControlJvmVersion], p[ControlJvmType],
-                         p[ControlJvmCommandName], p[ControlClasspath], userTrace);
+    char *const *p = reading->parameters.texts();
+    applyControlDefaults(&reading->parameters, userTrace);
 
     unsigned base = check->valueCount;
     for (int i = 0; i < ControlKeyCount; i++) {
@@ -481,7 +471,7 @@ void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlRea
                                                 : "an installed JVM is not registered")
                                          : "absent: an installed JVM is registered";
     free(configureValue);
-    addSearchValues(check, &reading->search, lines);
+    addSearchValues(check, &reading->parameters.search, lines);
 
     if (written && strcmp(written, p[ControlJvmCommandName]) != 0)
         addFinding(check, KindLauncherName, CheckControlFilename, commandLine, ControlKeys[ControlJvmCommandName],
@@ -498,8 +488,8 @@ void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlRea
     bool complete = check->valueCount == base + ControlKeyCount + 1 + JvmSearchKeyCount;
     for (int i = 0; i < ControlKeyCount; i++)
         values[i] = complete ? &check->values[base + i] : NULL;
-    if (reading->search.numericRule)
-        checkNumericRule(check, reading->parameters, values);
+    if (reading->parameters.search.numericRule)
+        checkNumericRule(check, p, values);
     else
-        checkVersionRule(check, reading->parameters, values);
+        checkVersionRule(check, p, values);
 }
