@@ -10,10 +10,7 @@
 
 void releaseControlReading(ControlReading *reading)
 {
-    for (int i = 0; i < ControlKeyCount; i++) {
-        free(reading->parameters[i]);
-        reading->parameters[i] = NULL;
-    }
+    reading->parameters.forgetKeyValues();
     reading->read = 0;
 }
 
@@ -48,18 +45,12 @@ static void listLines(const KeyLines *lines, char *text, size_t capacity)
         textAppend(text, capacity, " and more");
 }
 
-// The parameters' buffers, each of its capacity; false (and none) when
-// memory runs out.
-static bool allocateParameters(ControlReading *reading)
+// The reading emptied, its search settings at their defaults; false when
+// the store got no memory for its values.
+static bool emptyReading(ControlReading *reading)
 {
-    bool allocated = true;
-    for (int i = 0; i < ControlKeyCount && allocated; i++) {
-        reading->parameters[i] = (char *)calloc(1, ControlCapacities[i]);
-        allocated = reading->parameters[i] != NULL;
-    }
-    if (!allocated)
-        releaseControlReading(reading);
-    return allocated;
+    releaseControlReading(reading);
+    return reading->parameters.ready();
 }
 
 // The control file as the installer reads it: its text (Ctrl-Z and carriage
@@ -159,17 +150,17 @@ static void storeParameterLine(ControlScan *scan, const ControlLineKey *key, con
         addFinding(scan->check, KindValueCut, QivControlFilename, scan->line, name,
                    "%s: the value has %lu characters; the installer keeps the first %lu", name,
                    (unsigned long)length, (unsigned long)kept);
-    char **parameters = scan->reading->parameters;
+    ControlParameters *parameters = &scan->reading->parameters;
     storeControlLine(chunk, parameters);
-    if (key->index == ControlJvmExtraSwitches && parameters[key->index][0])
-        removeExtraBackSlashesFrom(parameters[key->index], NULL, NULL);
+    if (key->index == ControlJvmExtraSwitches && (*parameters)[key->index][0])
+        removeExtraBackSlashesFrom((*parameters)[key->index], NULL, NULL);
 }
 
 // A JVM search key into the settings, with what the reader says of its value.
 static void storeSearchLine(ControlScan *scan, const ControlLineKey *key, const char *chunk)
 {
     char note[256];
-    storeJvmSearchLine(chunk, &scan->reading->search, note, sizeof note);
+    storeJvmSearchLine(chunk, &scan->reading->parameters.search, note, sizeof note);
     if (note[0])
         addFinding(scan->check, KindSearchValue, QivControlFilename, scan->line, JvmSearchKeys[key->index], "%s",
                    note);
@@ -253,7 +244,7 @@ struct ValuesAsRead {
 // it was derived.
 static ValueOrigin parameterOrigin(const ControlScan *scan, const ValuesAsRead *read, int i, const char **derivedFrom)
 {
-    char *const *p = scan->reading->parameters;
+    char *const *p = scan->reading->parameters.texts();
     char *const *before = read->value;
     ValueOrigin origin = scan->lines[i].count ? OriginLine : OriginNotGiven;
     *derivedFrom = NULL;
@@ -284,7 +275,7 @@ static const char *parameterNote(char *const *p, int i, bool userTrace)
 // The effective parameters, one key each, with their origins.
 static void addParameterValues(ControlScan *scan, const ValuesAsRead *read, bool userTrace)
 {
-    char *const *p = scan->reading->parameters;
+    char *const *p = scan->reading->parameters.texts();
     for (int i = 0; i < ControlKeyCount; i++) {
         const KeyLines *lines = &scan->lines[i];
         const char *derivedFrom = NULL;
@@ -347,7 +338,7 @@ static void checkLauncherName(ControlScan *scan, const ValuesAsRead *read)
 {
     const KeyLines *lines = &scan->lines[ControlJvmCommandName];
     const char *name = ControlKeys[ControlJvmCommandName];
-    const char *effective = scan->reading->parameters[ControlJvmCommandName];
+    const char *effective = scan->reading->parameters.jvmCommandName();
     if (read->commandGiven && lines->written && strcmp(lines->written, effective) != 0)
         addFinding(scan->check, KindLauncherName, QivControlFilename, lines->count ? lines->line[0] : 0, name,
                    "%s: written \"%s\", read as \"%s\"", name, lines->written, effective);
@@ -362,27 +353,27 @@ static void checkBounds(ControlScan *scan, unsigned base)
     bool complete = check->valueCount == base + ControlKeyCount + 1 + JvmSearchKeyCount;
     for (int i = 0; i < ControlKeyCount; i++)
         values[i] = complete ? &check->values[base + i] : NULL;
-    checkVersionBounds(check, scan->reading->parameters, values, scan->reading->search.numericRule);
+    const ControlParameters *parameters = &scan->reading->parameters;
+    checkVersionBounds(check, parameters->texts(), values, parameters->search.numericRule);
 }
 
 // The defaults on the values as read, then every key's effective value with
 // its origin, and the findings about the effective values.
 static void addControlValues(ControlScan *scan, const PackageFiles *files)
 {
-    char **p = scan->reading->parameters;
+    char *const *p = scan->reading->parameters.texts();
     ValuesAsRead read;
     for (int i = 0; i < ControlKeyCount; i++)
         read.value[i] = textDuplicate(p[i]);
     read.commandGiven = p[ControlJvmCommandName][0] != '\0';
     bool userTrace = files->probe(files->context, TraceFilename) == PackageFile &&
                      files->probe(files->context, TempTraceFilename) == PackageMissing;
-    applyControlDefaults(p[ControlRequiredVersion], p[ControlMinVersion], p[ControlJvmVersion], p[ControlJvmType],
-                         p[ControlJvmCommandName], p[ControlClasspath], userTrace);
+    applyControlDefaults(&scan->reading->parameters, userTrace);
 
     unsigned base = scan->check->valueCount;
     addParameterValues(scan, &read, userTrace);
     addRegistryValue(scan);
-    addSearchValues(scan->check, &scan->reading->search, scan->lines);
+    addSearchValues(scan->check, &scan->reading->parameters.search, scan->lines);
     checkLauncherName(scan, &read);
     for (int i = 0; i < ControlKeyCount; i++)
         free(read.value[i]);
@@ -391,10 +382,8 @@ static void addControlValues(ControlScan *scan, const PackageFiles *files)
 
 void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlReading *reading)
 {
-    memset(reading, 0, sizeof *reading);
-    defaultJvmSearchSettings(&reading->search);
     ControlText text = {NULL, 0, NULL};
-    if (allocateParameters(reading) && loadControlText(files, check, &text)) {
+    if (emptyReading(reading) && loadControlText(files, check, &text)) {
         reading->read = 1;
         check->controlRead = 1;
         ControlScan scan;

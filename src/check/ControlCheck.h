@@ -11,17 +11,17 @@
 #include "check/Findings.h"
 #include "check/PackageFiles.h"
 #include "control/ControlGrammar.h"
-#include "control/JvmSearchSettings.h"
+#include "control/ControlParameters.h"
 
 // The control parameters as the installer holds them after reading.
 struct ControlReading {
-    Flag read;                           // the file was found and read
-    char *parameters[ControlKeyCount];   // each of its capacity in ControlCapacities
-    JvmSearchSettings search;            // the JVM search keys
+    ControlReading() : read(0) {}
+    Flag read;                    // the file was found and read
+    ControlParameters parameters; // the installer's store, with the JVM search keys
 };
 
-// Reads the control file of the package into reading (released with
-// releaseControlReading) and adds its values and findings to check.
+// Reads the control file of the package into reading and adds its values
+// and findings to check. releaseControlReading empties it again.
 void checkControlFile(const PackageFiles *files, PackageCheck *check, ControlReading *reading);
 void releaseControlReading(ControlReading *reading);
 

@@ -84,7 +84,7 @@ static void describeRule(const ControlReading *reading, char *text, size_t capac
     }
     size_t used = strlen(text);
     textFormat(text + used, capacity - used, " under the %s rule",
-               reading->search.numericRule ? "numeric (jvmVersionRule=numeric)" : "text");
+               reading->parameters.search.numericRule ? "numeric (jvmVersionRule=numeric)" : "text");
 }
 
 static void checkVersion(const RuntimeCheckSetting *setting, const ControlReading *reading, PackageCheck *check,
@@ -112,7 +112,7 @@ static void checkVersion(const RuntimeCheckSetting *setting, const ControlReadin
         return;
     if (!runtimeMeetsRule(version, reading->parameters[ControlRequiredVersion],
                           reading->parameters[ControlMinVersion], reading->parameters[ControlMaxVersion],
-                          reading->search.numericRule)) {
+                          reading->parameters.search.numericRule)) {
         char rule[700];
         describeRule(reading, rule, sizeof rule);
         int deciding = reading->parameters[ControlRequiredVersion][0] ? ControlRequiredVersion

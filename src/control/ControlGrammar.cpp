@@ -35,28 +35,6 @@ const char *const KnownControlKeys[KnownControlKeyCount] = {
 const char *const *const ControlKeys = KnownControlKeys;
 const char *const *const JvmSearchKeys = KnownControlKeys + FirstJvmSearchKey;
 
-const size_t ControlCapacities[ControlParameterCount] = {
-    201,  // requiredVersion
-    201,  // minVersion
-    201,  // maxVersion
-    201,  // jvmVersion
-    201,  // jvmType
-    5001, // jvmCommandName
-    5000, // installJvmFrom
-    5000, // predefinedJvmInstallDir
-    5001, // jvmHomeDir
-    5000, // jvmExtraSwitches
-    1000, // classpathSwitch
-    5000, // classpath
-    5000, // installParameters
-    5001, // systemSecurity
-    5001, // userSecurity
-    5001, // identityDb
-    5000, // appletUrl
-    100,  // searchForJvm
-    5001, // controlFilename
-};
-
 const char *controlLineValue(const char *line, const char *key)
 {
     if (!line || !key || !textStartsWith(line, key))

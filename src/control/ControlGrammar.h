@@ -1,7 +1,8 @@
 // The line grammar of "qiv.control" (and of "native.properties"): a key at the
 // very first character of a line, exactly one separator character of any
 // kind, then the untrimmed rest of the line as the value. Also the control
-// parameters' numbering, keys and capacities.
+// parameters' numbering and keys; their capacities are the store's
+// (control/ControlParameters.h).
 //
 // Free of <windows.h>: builds natively for sanitizers and fuzzing.
 #ifndef TAVRIX_CONTROL_CONTROLGRAMMAR_H
@@ -9,7 +10,7 @@
 
 #include "util/text.h"
 
-// The control parameters in the order GetParameters::getParameters takes them.
+// The control parameters, numbered as the store (control/ControlParameters.h) holds them.
 enum ControlParameter {
     ControlRequiredVersion,         // 1  "jvmRequiredVersion"
     ControlMinVersion,              // 2  "jvmMinVersion"
@@ -33,9 +34,6 @@ enum ControlParameter {
     ControlParameterCount,
     ControlKeyCount = ControlFilenameParameter
 };
-
-// Capacity in bytes (terminator included) of each of the 19 parameters.
-extern const size_t ControlCapacities[ControlParameterCount];
 
 enum {
     ControlLineCapacity = 1001, // the line buffer

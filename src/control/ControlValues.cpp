@@ -50,15 +50,15 @@ void unescapeInstallDir(char *text)
     text[out] = '\0';
 }
 
-int storeControlLine(const char *line, char *const parameters[ControlKeyCount])
+int storeControlLine(const char *line, ControlParameters *parameters)
 {
     const char *value = NULL;
     int key = controlKeyOfLine(line, &value);
     if (key < 0)
         return -1; // blank, comment, indented or unknown
-    textCopy(parameters[key], ControlCapacities[key], value);
+    parameters->set(key, value);
     if (key == ControlPredefinedJvmInstallDir)
-        unescapeInstallDir(parameters[key]);
+        unescapeInstallDir((*parameters)[key]);
     return key;
 }
 
@@ -118,26 +118,23 @@ void normaliseJvmCommandName(char *name, size_t capacity, bool userTrace)
     free(scratch);
 }
 
-void applyControlDefaults(char *requiredVersion, const char *minVersion, char *jvmVersion, char *jvmType,
-                          char *jvmCommandName, char *classpath, bool userTrace)
+void applyControlDefaults(ControlParameters *parameters, bool userTrace)
 {
-    if (!classpath[0])
-        textCopy(classpath, ControlCapacities[ControlClasspath], DefaultLoaderClasspath);
+    ControlParameters &p = *parameters;
+    if (!p.classpath()[0])
+        p.set(ControlClasspath, DefaultLoaderClasspath);
 
     // A range given only by its bounds leaves the required version empty.
-    if (!requiredVersion[0] && !minVersion[0]) {
-        if (jvmVersion[0])
-            textCopy(requiredVersion, ControlCapacities[ControlRequiredVersion], jvmVersion);
-        else
-            textCopy(requiredVersion, ControlCapacities[ControlRequiredVersion], DefaultVersion);
-    }
-    if (!jvmVersion[0])
-        textCopy(jvmVersion, ControlCapacities[ControlJvmVersion], requiredVersion);
+    if (!p.requiredVersion()[0] && !p.minVersion()[0])
+        p.set(ControlRequiredVersion, p.jvmVersion()[0] ? p.jvmVersion() : DefaultVersion);
+    if (!p.jvmVersion()[0])
+        p.set(ControlJvmVersion, p.requiredVersion());
 
-    if (!jvmType[0])
-        textCopy(jvmType, ControlCapacities[ControlJvmType], DefaultJvm);
+    if (!p.jvmType()[0])
+        p.set(ControlJvmType, DefaultJvm);
 
-    if (!jvmCommandName[0])
-        textCopy(jvmCommandName, ControlCapacities[ControlJvmCommandName], OldDefaultJreFilename);
-    normaliseJvmCommandName(jvmCommandName, ControlCapacities[ControlJvmCommandName], userTrace);
+    if (!p.jvmCommandName()[0])
+        p.set(ControlJvmCommandName, OldDefaultJreFilename);
+    if (p.ready())
+        normaliseJvmCommandName(p.jvmCommandName(), p.capacity(ControlJvmCommandName), userTrace);
 }

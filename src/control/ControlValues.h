@@ -9,6 +9,7 @@
 #include "util/text.h"
 
 #include "control/ControlGrammar.h"
+#include "control/ControlParameters.h"
 
 enum { LauncherScratchCapacity = 5001 };
 
@@ -20,11 +21,10 @@ bool isFilenameChar(char c);
 // slash, a back slash before a colon goes, a doubled back slash becomes one.
 void unescapeInstallDir(char *text);
 
-// Stores the value that line assigns into its parameter (parameters: the
-// control parameters 1 to 18, each of its capacity in ControlCapacities),
-// cut to capacity minus one; the JVM install folder is unescaped at once.
-// Returns the parameter (0 to 17), or -1 for a line that assigns none.
-int storeControlLine(const char *line, char *const parameters[ControlKeyCount]);
+// Stores the value that line assigns into its parameter of the store, cut to
+// the parameter's capacity minus one; the JVM install folder is unescaped at
+// once. Returns the parameter (0 to 17), or -1 for a line that assigns none.
+int storeControlLine(const char *line, ControlParameters *parameters);
 
 // Called for each back slash removed, with the text before and after.
 typedef void (*BackSlashRemoved)(void *context, const char *before, const char *after);
@@ -43,9 +43,7 @@ void removeExtraBackSlashesFrom(char *text, BackSlashRemoved removed, void *cont
 void normaliseJvmCommandName(char *name, size_t capacity, bool userTrace);
 
 // The defaults, in this order: classpath, requiredVersion, jvmVersion,
-// jvmType, jvmCommandName (then normalised). Buffers have the control
-// parameters' capacities.
-void applyControlDefaults(char *requiredVersion, const char *minVersion, char *jvmVersion, char *jvmType,
-                          char *jvmCommandName, char *classpath, bool userTrace);
+// jvmType, jvmCommandName (then normalised), written through the store.
+void applyControlDefaults(ControlParameters *parameters, bool userTrace);
 
 #endif

@@ -28,31 +28,24 @@ void GetParameters::reportFailure(const char *text)
     showError(text);
 }
 
-Flag GetParameters::getParameters(char *requiredVersion, char *minVersion, char *maxVersion, char *jvmVersion,
-                                  char *jvmType, char *jvmCommandName, char *installJvmFrom,
-                                  char *predefinedJvmInstallDir, char *jvmHomeDir, char *jvmExtraSwitches,
-                                  char *classpathSwitch, char *classpath, char *installParameters,
-                                  char *systemSecurity, char *userSecurity, char *identityDb, char *appletUrl,
-                                  char *searchForJvm, char *controlFilename, JvmSearchSettings *searchSettings)
+Flag GetParameters::getParameters(ControlParameters *parameters)
 {
-    textCopy(controlFilename, ControlCapacities[ControlFilenameParameter], QivControlFilename);
-    if (!convertLineEndings(controlFilename))
+    parameters->set(ControlFilenameParameter, QivControlFilename);
+    if (!parameters->ready() || !convertLineEndings(parameters->controlFilename()))
         return 0;
-    if (!parseParameters(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
-                         installJvmFrom, predefinedJvmInstallDir, jvmHomeDir, jvmExtraSwitches, classpathSwitch,
-                         classpath, installParameters, systemSecurity, userSecurity, identityDb, appletUrl,
-                         searchForJvm, controlFilename, searchSettings))
+    if (!parseParameters(parameters))
         return 0;
 
+    const ControlParameters &p = *parameters;
     char message[VersionMessageCapacity];
-    if (requiredVersion[0])
-        textFormat(message, sizeof message, "Valid version of %s: %s", jvmCommandName, requiredVersion);
+    if (p.requiredVersion()[0])
+        textFormat(message, sizeof message, "Valid version of %s: %s", p.jvmCommandName(), p.requiredVersion());
     else
-        textFormat(message, sizeof message, "Valid versions of %s: %s through %s", jvmCommandName, minVersion,
-                   maxVersion);
+        textFormat(message, sizeof message, "Valid versions of %s: %s through %s", p.jvmCommandName(),
+                   p.minVersion(), p.maxVersion());
     traceMessage(TraceFilename, message);
-    if (searchSettings && searchSettings->anyKey) {
-        describeJvmSearchSettings(searchSettings, message, sizeof message);
+    if (p.search.anyKey) {
+        describeJvmSearchSettings(&p.search, message, sizeof message);
         traceMessage(TraceFilename, message);
     }
     return 1;
@@ -93,25 +86,13 @@ Flag GetParameters::convertLineEndings(const char *filename)
     return 1;
 }
 
-Flag GetParameters::parseParameters(char *requiredVersion, char *minVersion, char *maxVersion, char *jvmVersion,
-                                    char *jvmType, char *jvmCommandName, char *installJvmFrom,
-                                    char *predefinedJvmInstallDir, char *jvmHomeDir, char *jvmExtraSwitches,
-                                    char *classpathSwitch, char *classpath, char *installParameters,
-                                    char *systemSecurity, char *userSecurity, char *identityDb, char *appletUrl,
-                                    char *searchForJvm, char *controlFilename, JvmSearchSettings *searchSettings)
+Flag GetParameters::parseParameters(ControlParameters *parameters)
 {
-    char *parameters[ControlKeyCount] = {
-        requiredVersion, minVersion,     maxVersion,       jvmVersion,     jvmType,      jvmCommandName,
-        installJvmFrom,  predefinedJvmInstallDir, jvmHomeDir, jvmExtraSwitches, classpathSwitch, classpath,
-        installParameters, systemSecurity, userSecurity,   identityDb,     appletUrl,    searchForJvm,
-    };
-    for (int i = 0; i < ControlKeyCount; i++)
-        parameters[i][0] = '\0';
-    defaultJvmSearchSettings(searchSettings);
+    parameters->forgetKeyValues();
 
-    FILE *file = fopen(controlFilename, "rt");
+    FILE *file = fopen(parameters->controlFilename(), "rt");
     if (!file) {
-        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to open file", controlFilename);
+        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to open file", parameters->controlFilename());
         if (isQuietMode())
             logAndTraceMessage(ErrorsFilename, TraceFilename, ReadControlFailed);
         showError(ReadControlFailed);
@@ -121,27 +102,26 @@ Flag GetParameters::parseParameters(char *requiredVersion, char *minVersion, cha
     char line[ControlLineCapacity];
     char note[ControlLineCapacity + 100];
     while (readControlLine(file, line)) {
-        if (storeJvmSearchLine(line, searchSettings, note, sizeof note) >= 0) {
+        if (storeJvmSearchLine(line, &parameters->search, note, sizeof note) >= 0) {
             if (note[0])
                 traceMessage(TraceFilename, note);
             continue;
         }
         int key = storeControlLine(line, parameters);
-        if (key == ControlJvmExtraSwitches && parameters[key][0])
-            removeExtraBackSlashes(parameters[key]);
+        if (key == ControlJvmExtraSwitches && parameters->jvmExtraSwitches()[0])
+            removeExtraBackSlashes(parameters->jvmExtraSwitches());
     }
     fclose(file);
 
-    return verifyParameters(requiredVersion, minVersion, jvmVersion, jvmType, jvmCommandName, classpath);
+    return verifyParameters(parameters);
 }
 
-Flag GetParameters::verifyParameters(char *requiredVersion, char *minVersion, char *jvmVersion, char *jvmType,
-                                     char *jvmCommandName, char *classpath)
+Flag GetParameters::verifyParameters(ControlParameters *parameters)
 {
     // a trace file without the run's marker: the user asked for a trace and
     // gets the console launcher
     bool userTrace = _access(TraceFilename, 0) == 0 && _access(TempTraceFilename, 0) != 0;
-    applyControlDefaults(requiredVersion, minVersion, jvmVersion, jvmType, jvmCommandName, classpath, userTrace);
+    applyControlDefaults(parameters, userTrace);
     return 1;
 }
 

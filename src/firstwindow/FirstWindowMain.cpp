@@ -15,9 +15,11 @@
 #include "language/Language.h"
 #include "launcher/DllSearch.h"
 #include "launcher/StatusWindow.h"
+#include "report/ProgressBar.h"
+#include "report/ProgressRule.h"
+#include "util/FolderBytes.h"
 
 enum {
-    FirstWindowBarControl = 105, // the owner-drawn bar below the text
     FirstWindowTimerId = 1,
     FirstWindowTimerPeriod = 50, // milliseconds: the bar's pace and the hand-over's delay at most
     FolderCapacity = 32768,
@@ -31,74 +33,14 @@ enum { LanguageCapacity = 1000 };
 struct FirstWindowState {
     FirstWindowArgs args;
     wchar_t showFile[FolderCapacity]; // the unpack folder's "__qivshow.sem"
-    unsigned permille;
 };
 
-static FirstWindowState g_state = {{0, NULL}, {0}, 1001}; // the first look sets the bar
-
-// The bytes of every file below folder (path holds the folder, with room to
-// build the names below it).
-static unsigned long long bytesBelow(wchar_t *path, size_t length)
-{
-    if (length + 3 >= FolderCapacity)
-        return 0;
-    lstrcpynW(path + length, L"\\*", (int)(FolderCapacity - length));
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(path, &data);
-    path[length] = L'\0';
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    unsigned long long bytes = 0;
-    do {
-        const wchar_t *name = data.cFileName;
-        if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0')))
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            continue; // nothing the setup program writes
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            size_t nameLength = lstrlenW(name);
-            if (length + 1 + nameLength + 3 >= FolderCapacity)
-                continue;
-            path[length] = L'\\';
-            lstrcpynW(path + length + 1, name, (int)(FolderCapacity - length - 1));
-            bytes += bytesBelow(path, length + 1 + nameLength);
-            path[length] = L'\0';
-        } else {
-            bytes += ((unsigned long long)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-        }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return bytes;
-}
+static FirstWindowState g_state = {{0, NULL}, {0}};
 
 static void followTheUnpack(HWND dialog)
 {
-    static wchar_t path[FolderCapacity];
-    lstrcpynW(path, g_state.args.folder, FolderCapacity);
-    unsigned permille = firstWindowPermille(bytesBelow(path, lstrlenW(path)), g_state.args.payloadBytes);
-    if (permille != g_state.permille) {
-        g_state.permille = permille;
-        HWND bar = GetDlgItem(dialog, FirstWindowBarControl);
-        // the bar's own text (never drawn) says how far it is, for screen
-        // readers and for tests: "0%" to "100%"
-        char percent[8];
-        textFormat(percent, sizeof percent, "%u%%", permille / 10);
-        SetWindowTextA(bar, percent);
-        InvalidateRect(bar, NULL, FALSE);
-    }
-}
-
-static void drawBar(const DRAWITEMSTRUCT *item)
-{
-    RECT frame = item->rcItem;
-    FrameRect(item->hDC, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
-    InflateRect(&frame, -1, -1);
-    RECT done = frame;
-    done.right = frame.left + (int)((long long)(frame.right - frame.left) * g_state.permille / 1000);
-    RECT rest = frame;
-    rest.left = done.right;
-    FillRect(item->hDC, &done, GetSysColorBrush(COLOR_HIGHLIGHT));
-    FillRect(item->hDC, &rest, GetSysColorBrush(COLOR_WINDOW));
+    unsigned permille = progressPermille(bytesInFolderTree(g_state.args.folder), g_state.args.payloadBytes);
+    setProgressBar(GetDlgItem(dialog, ProgressBarControl), permille);
 }
 
 static INT_PTR CALLBACK FirstWindowDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -108,8 +50,8 @@ static INT_PTR CALLBACK FirstWindowDialog(HWND dialog, UINT message, WPARAM wPar
         centreStatusDialog(dialog);
         return TRUE;
     case WM_DRAWITEM:
-        if (wParam == FirstWindowBarControl) {
-            drawBar((const DRAWITEMSTRUCT *)lParam);
+        if (wParam == ProgressBarControl) {
+            drawProgressBar((const DRAWITEMSTRUCT *)lParam);
             return TRUE;
         }
         return FALSE;

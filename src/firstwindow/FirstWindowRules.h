@@ -25,8 +25,4 @@ const wchar_t *firstWindowArguments(const wchar_t *commandLine);
 // blanks and a non-empty folder.
 bool parseFirstWindowArgs(const wchar_t *arguments, FirstWindowArgs *args);
 
-// The bar's length in thousandths for done of total bytes: 0 for no total,
-// never more than 1000.
-unsigned firstWindowPermille(unsigned long long done, unsigned long long total);
-
 #endif

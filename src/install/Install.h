@@ -1,29 +1,17 @@
 // The install driver: one object per run owns every text buffer that the
-// other subsystems fill, runs the install job in its fixed order and composes
+// other subsystems fill (the control parameters in one store), runs the install job in its fixed order and composes
 // the one error message the user sees. Its operations live in the files of
 // the concern they serve (control, launch, clean-up, record, environment).
 #ifndef TAVRIX_INSTALL_INSTALL_H
 #define TAVRIX_INSTALL_INSTALL_H
 
-#include "control/JvmSearchSettings.h"
+#include "control/ControlParameters.h"
 #include "install/InstallResult.h"
 #include "report/Trace.h"
 
-// Capacities in bytes, terminator included.
+// Capacities in bytes, terminator included, of the buffers Install owns
+// besides the control parameters (those are the store's).
 enum {
-    VersionCapacity = 201,
-    JvmCommandNameCapacity = 5001,
-    JvmTypeCapacity = 201,
-    InstallJvmFromCapacity = 5000,
-    PredefinedJvmInstallDirCapacity = 5000,
-    JvmHomeDirCapacity = 5001,
-    JvmExtraSwitchesCapacity = 5000,
-    ClasspathCapacity = 5000,
-    ClasspathSwitchCapacity = 1000,
-    InstallParametersCapacity = 5000,
-    SecurityFilenameCapacity = 5001,
-    AppletUrlCapacity = 5000,
-    SearchForJvmCapacity = 100,
     PathCapacity = 5001,
     ErrorTextCapacity = 5000,
     LaunchCauseCapacity = 400,
@@ -76,33 +64,14 @@ public:
     // platform
     Flag winNT;
 
-    // control parameters
-    char *requiredVersion;
-    char *minVersion;
-    char *maxVersion;
-    char *jvmVersion;
-    char *jvmCommandName;
-    char *jvmType;
-    char *installJvmFrom;
-    char *predefinedJvmInstallDir;
-    char *jvmHomeDir;
-    char *jvmExtraSwitches;
-    char *classpath;
-    char *classpathSwitch;
-    char *installParameters;
-    char *systemSecurity;
-    char *userSecurity;
-    char *identityDb;
-    char *appletUrl;
-    char *searchForJvm;
-    // the JVM search keys of the control file
-    JvmSearchSettings jvmSearch;
+    // the control parameters and the JVM search settings, as the control
+    // file's reader left them
+    ControlParameters control;
 
     // the JVM that runs the wizard
     char *jvmPath;
     char *javaHome;
 
-    char *controlFilename;
     char *errorText;
     char *errorDetails;
     char homeDirectory[PathCapacity];

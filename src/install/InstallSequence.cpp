@@ -9,6 +9,7 @@
 #include "install/Install.h"
 #include "install/ProcessGlobals.h"
 #include "jvm/find/FindJvm.h"
+#include "jvm/find/JvmOk.h"
 #include "jvm/find/JvmVersion.h"
 #include "jvm/install/InstallJvm.h"
 #include "security/Security.h"
@@ -28,6 +29,15 @@ static const char LaunchFailureText[] =
     "JRE?\r\rIf there is, remove it and try the installer again.";
 
 enum { VersionTextCapacity = 5001 };
+
+// The finder and the JVM installer write the launcher name into the store and
+// the JVM's path into jvmPath, each bounded by its own capacity.
+static_assert(ControlCapacities[ControlJvmCommandName] >= JvmCommandNameSize &&
+                  ControlCapacities[ControlJvmCommandName] >= JvmInstallPathCapacity,
+              "the launcher name's buffer holds what the finder and the JVM installer write");
+static_assert((size_t)PathCapacity >= (size_t)JvmExecutablePathSize &&
+                  (size_t)PathCapacity >= (size_t)JvmInstallPathCapacity,
+              "jvmPath holds what the finder and the JVM installer write");
 
 Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *details)
 {
@@ -55,7 +65,7 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
 
     if (getEnvironmentSetup()) {
         Flag gotParameters = getParams();
-        Flag plugin = textCompareNoCase(jvmType, PluginType) == 0;
+        Flag plugin = textCompareNoCase(control.jvmType(), PluginType) == 0;
         if (!gotParameters) {
             result = InstallControlFileFailed;
             logAndTraceMessage(ErrorsFilename, TraceFilename, "unable to get parameters");
@@ -117,26 +127,24 @@ Flag Install::getParams()
     // a quiet or properties install shows no box of any kind: the reader's
     // failures then go to the logs only
     parameters->setQuietMode(isQuietMode());
-    Flag read = parameters->getParameters(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType,
-                                          jvmCommandName, installJvmFrom, predefinedJvmInstallDir, jvmHomeDir,
-                                          jvmExtraSwitches, classpathSwitch, classpath, installParameters,
-                                          systemSecurity, userSecurity, identityDb, appletUrl, searchForJvm,
-                                          controlFilename, &jvmSearch);
+    Flag read = parameters->getParameters(&control);
     delete parameters;
     return read;
 }
 
 Flag Install::isJvmInstalled()
 {
+    const char *searchForJvm = control.searchForJvm();
     if (searchForJvm[0] && (textCompareNoCase(searchForJvm, "no") == 0 || textCompareNoCase(searchForJvm, "none") == 0)) {
         traceMessage(TraceFilename, "Search for JVM:", searchForJvm);
         return 0;
     }
     FindJvm *finder = new FindJvm();
     finder->setHwnd(hDlgMain);
-    finder->setSearchSettings(&jvmSearch);
+    finder->setSearchSettings(&control.search);
     showStatusMessage(3);
-    Flag found = finder->isJvmInstalled(requiredVersion, minVersion, maxVersion, jvmType, jvmCommandName, jvmPath);
+    Flag found = finder->isJvmInstalled(control.requiredVersion(), control.minVersion(), control.maxVersion(),
+                                        control.jvmType(), control.jvmCommandName(), jvmPath);
     if (found) {
         traceMessage(TraceFilename, "Found correct version of JVM:", jvmPath);
         getJavaHomeDir(javaHome);
@@ -153,27 +161,28 @@ Flag Install::installTheJvm()
     char *versionText = (char *)malloc(VersionTextCapacity);
     if (!versionText)
         return 0;
-    if (requiredVersion[0])
-        textCopy(versionText, VersionTextCapacity, requiredVersion);
-    else if (maxVersion[0])
-        textFormat(versionText, VersionTextCapacity, "%s - %s", minVersion, maxVersion);
+    if (control.requiredVersion()[0])
+        textCopy(versionText, VersionTextCapacity, control.requiredVersion());
+    else if (control.maxVersion()[0])
+        textFormat(versionText, VersionTextCapacity, "%s - %s", control.minVersion(), control.maxVersion());
     else
-        textFormat(versionText, VersionTextCapacity, "%s or a later version", minVersion);
+        textFormat(versionText, VersionTextCapacity, "%s or a later version", control.minVersion());
 
     Flag installed = 0;
     AdminStep step = (AdminStep)0;
-    if (!installJvmFrom[0]) {
+    if (!control.installJvmFrom()[0]) {
         result = InstallNoSuitableJvm;
         textFormat(errorText, ErrorTextCapacity, "The correct version of the %s was not found on your system.",
-                   jvmType);
+                   control.jvmType());
         textFormat(errorDetails, ErrorTextCapacity, "Please install %s %s and then restart this installation program.",
-                   jvmType, versionText);
-    } else if (_access(installJvmFrom, 0) != 0) {
+                   control.jvmType(), versionText);
+    } else if (_access(control.installJvmFrom(), 0) != 0) {
         result = InstallPackagedJvmMissing;
-        textFormat(errorText, ErrorTextCapacity, "Unable to find %s %s on your system.", jvmType, versionText);
+        textFormat(errorText, ErrorTextCapacity, "Unable to find %s %s on your system.", control.jvmType(),
+                   versionText);
         textCopy(errorDetails, ErrorTextCapacity, "Please install the JVM and re-start this installer.");
     } else if (!runIsElevated() &&
-               (step = firstAdminStep(stepsBeyondThisRun(predefinedJvmInstallDir, configureWinReg()))) != 0) {
+               (step = firstAdminStep(stepsBeyondThisRun(control.predefinedJvmInstallDir(), configureWinReg()))) != 0) {
         // checked before the installation changes anything; an elevated
         // run reads nothing more here
         result = InstallNeedsAdministrator;
@@ -184,12 +193,12 @@ Flag Install::installTheJvm()
                  "user.");
     } else {
         showStatusMessage(4);
-        traceMessage(TraceFilename, "attempting to install jvm", jvmVersion);
+        traceMessage(TraceFilename, "attempting to install jvm", control.jvmVersion());
         installed = _installTheJvm();
         if (!installed) {
             result = InstallPackagedJvmFailed;
-            textFormat(errorText, ErrorTextCapacity, "Unable to install %s %s. %s", jvmType, jvmVersion,
-                       DiskSpaceText);
+            textFormat(errorText, ErrorTextCapacity, "Unable to install %s %s. %s", control.jvmType(),
+                       control.jvmVersion(), DiskSpaceText);
             textCopy(errorDetails, ErrorTextCapacity, OtherCausesText);
         }
     }
@@ -201,17 +210,18 @@ Flag Install::_installTheJvm()
 {
     InstallJvm *installer = new InstallJvm();
     installer->setHwnd(hDlgMain);
-    installer->setSearchSettings(&jvmSearch);
+    installer->setSearchSettings(&control.search);
     Flag registerJvm = installer->configureWinReg();
-    Flag installed = installer->installJvm(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType,
-                                           jvmCommandName, installJvmFrom, predefinedJvmInstallDir, jvmHomeDir,
-                                           jvmPath, homeDirectory);
+    Flag installed = installer->installJvm(control.requiredVersion(), control.minVersion(), control.maxVersion(),
+                                           control.jvmVersion(), control.jvmType(), control.jvmCommandName(),
+                                           control.installJvmFrom(), control.predefinedJvmInstallDir(),
+                                           control.jvmHomeDir(), jvmPath, homeDirectory);
     if (installed) {
         // The record names the JVM that will run the wizard: jvmPath, also
         // when the installer reused a valid JVM already in the chosen folder
         // rather than unpacking one.
         getJavaHomeDir(javaHome);
-        logJvmLocation(installer->jvmInstalled ? 1 : 0, predefinedJvmInstallDir, registerJvm);
+        logJvmLocation(installer->jvmInstalled ? 1 : 0, control.predefinedJvmInstallDir(), registerJvm);
     }
     delete installer;
     return installed;
@@ -220,7 +230,8 @@ Flag Install::_installTheJvm()
 Flag Install::addSecurity(Flag plugin)
 {
     Security *security = new Security();
-    Flag added = security->addSecurity(systemSecurity, userSecurity, identityDb, javaHome, homeDirectory, plugin);
+    Flag added = security->addSecurity(control.systemSecurity(), control.userSecurity(), control.identityDb(),
+                                       javaHome, homeDirectory, plugin);
     delete security;
     return added;
 }

@@ -25,6 +25,7 @@ const char QivpandLogFilename[] = "qivpand.log";             // the unpacker's l
 const char WaitInstallFilename[] = "__qivinstall.sem";       // present while the install runs
 const char ShowDialogFilename[] = "__qivshow.sem";           // present while the status window should stay
 const char WizardStartedFilename[] = "__qivwizard.sem";      // created by the wizard once it has started
+const char PackageManifestFilename[] = "META-INF\\MANIFEST.MF"; // the unpacked files the clean-up deletes
 
 // The keys of "native.properties" (case-sensitive, at the start of a line).
 const char NativeJvmHomeDirKey[] = "nativeJvmHomeDir";

@@ -175,13 +175,15 @@ static void registerRecordedJvm(Install *install, const NativeRecord *record)
 {
     if (!record->configureRegistry)
         return;
-    if (install->predefinedJvmInstallDir[0] && textStartsWith(install->predefinedJvmInstallDir, AppDirVariable)) {
-        install->traceMessage(TraceFilename, "not adding reg entries", install->predefinedJvmInstallDir);
+    const char *folder = install->control.predefinedJvmInstallDir();
+    if (folder[0] && textStartsWith(folder, AppDirVariable)) {
+        install->traceMessage(TraceFilename, "not adding reg entries", folder);
         return;
     }
     InstallJvm *jvm = new InstallJvm();
     jvm->setHwnd(hDlgMain);
-    jvm->configureJvm(install->jvmVersion, install->jvmType, install->jvmCommandName, record->jvmHomeDir,
+    const ControlParameters &control = install->control;
+    jvm->configureJvm(control.jvmVersion(), control.jvmType(), control.jvmCommandName(), record->jvmHomeDir,
                       install->homeDirectory, 1);
     delete jvm;
 }

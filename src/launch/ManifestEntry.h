@@ -22,4 +22,13 @@ enum ManifestEntryKind {
 // "Name: " line itself counts: a name folded onto the next line is not joined.
 ManifestEntryKind manifestEntry(const char *line, char *name, size_t capacity);
 
+// The main section's attribute (before the first empty line) that tavrix-pack
+// writes when it packs a runtime: the bytes its archive writes when it runs,
+// which the status window's bar follows while the runtime is installed.
+extern const char ManifestRuntimeBytesAttribute[]; // "Tavrix-Runtime-Bytes"
+
+// The bytes of a line "Tavrix-Runtime-Bytes: N" (N: 1 to 19 digits, then
+// only blanks, CRs and LFs); false, with 0, for any other line.
+bool manifestRuntimeBytes(const char *line, unsigned long long *bytes);
+
 #endif

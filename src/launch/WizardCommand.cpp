@@ -11,10 +11,10 @@ static WizardTexts wizardTexts(const Install &install)
 {
     WizardTexts texts;
     texts.jvmPath = install.jvmPath;
-    texts.jvmExtraSwitches = install.jvmExtraSwitches;
-    texts.classpathSwitch = install.classpathSwitch;
-    texts.classpath = install.classpath;
-    texts.installParameters = install.installParameters;
+    texts.jvmExtraSwitches = install.control.jvmExtraSwitches();
+    texts.classpathSwitch = install.control.classpathSwitch();
+    texts.classpath = install.control.classpath();
+    texts.installParameters = install.control.installParameters();
     texts.quiet = install.quiet;
     texts.propertiesInstall = install.propertiesInstall;
     return texts;

@@ -39,7 +39,7 @@ Flag Install::runInstaller(const char *details)
         return 0;
     }
     Flag result;
-    if (strstr(classpath, WizardArchiveFilename) && _access(WizardArchiveFilename, 0) != 0) {
+    if (strstr(control.classpath(), WizardArchiveFilename) && _access(WizardArchiveFilename, 0) != 0) {
         logAndTraceMessage(ErrorsFilename, TraceFilename, "install.jar does not exist.");
         result = 0;
     } else {

@@ -3,6 +3,7 @@
 #include "launcher/StatusWindow.h"
 
 #include "install/ProcessGlobals.h"
+#include "report/ProgressBar.h"
 #include "util/wide.h"
 
 const char MainWindowClass[] = "GenericWClass";
@@ -52,6 +53,42 @@ void centreStatusDialog(HWND dialog)
     placeWindow(dialog, x, y, width + 2 * frameWidth, height + 2 * frameHeight);
 }
 
+// A control's place in dialog units, as the dialog resource gives places.
+static void placeInDialogUnits(HWND dialog, HWND control, int x, int y, int width, int height)
+{
+    RECT rect = {x, y, x + width, y + height};
+    MapDialogRect(dialog, &rect);
+    placeWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// The bar while the packaged runtime is installed (the worker posts its
+// thousandths): made on the first message below a text line cut to one
+// line, where the first window has both, and taken away again, the line
+// given back its own height, when the step is over.
+static void showStatusBar(HWND dialog, WPARAM permille)
+{
+    HWND bar = GetDlgItem(dialog, ProgressBarControl);
+    HWND text = GetDlgItem(dialog, StatusTextControl);
+    if (permille == ProgressBarGone) {
+        if (bar) {
+            DestroyWindow(bar);
+            placeInDialogUnits(dialog, text, 37, 21, 160, 42);
+        }
+        return;
+    }
+    if (!bar) {
+        HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(dialog, GWLP_HINSTANCE);
+        bar = CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_OWNERDRAW, 0, 0, 0, 0, dialog,
+                              (HMENU)(INT_PTR)ProgressBarControl, instance, NULL);
+        if (!bar)
+            return;
+        placeInDialogUnits(dialog, text, 37, 21, 160, 12);
+        placeInDialogUnits(dialog, bar, 37, 36, 160, 8);
+        ShowWindow(bar, SW_SHOW);
+    }
+    setProgressBar(bar, (unsigned)permille);
+}
+
 INT_PTR CALLBACK StatusDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -71,6 +108,14 @@ INT_PTR CALLBACK StatusDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         }
         return FALSE;
     case WM_DESTROY:
+        return TRUE;
+    case StatusBarMessage:
+        showStatusBar(dialog, wParam);
+        return TRUE;
+    case WM_DRAWITEM:
+        if (wParam != ProgressBarControl)
+            return FALSE;
+        drawProgressBar((const DRAWITEMSTRUCT *)lParam);
         return TRUE;
     default:
         return FALSE;

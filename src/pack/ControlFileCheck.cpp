@@ -22,22 +22,21 @@ static bool readWholeFile(FILE *file, std::vector<char> *bytes)
 }
 
 // How many lines of the text assign a control parameter, read line by line
-// as the bootstrapper reads its rewritten control file.
+// into the bootstrapper's own store as it reads its rewritten control file.
 static int countControlKeys(const char *text, size_t length)
 {
     FILE *stream = openTextStream(text, length);
     if (!stream)
         return -1;
-    std::vector<std::vector<char> > buffers(ControlKeyCount);
-    char *parameters[ControlKeyCount];
-    for (int i = 0; i < ControlKeyCount; i++) {
-        buffers[i].assign(ControlCapacities[i], '\0');
-        parameters[i] = &buffers[i][0];
+    ControlParameters parameters;
+    if (!parameters.ready()) {
+        fclose(stream);
+        return -1;
     }
     std::vector<char> line(ControlLineCapacity, '\0');
     int keys = 0;
     while (readControlLine(stream, &line[0]))
-        if (storeControlLine(&line[0], parameters) >= 0)
+        if (storeControlLine(&line[0], &parameters) >= 0)
             keys++;
     fclose(stream);
     return keys;

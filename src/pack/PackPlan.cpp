@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "launch/ManifestEntry.h"
 #include "pack/WindowsName.h"
 
 const char PackManifestPath[] = "META-INF/MANIFEST.MF";
@@ -28,9 +29,12 @@ static bool endsWith(const std::string &text, const std::string &end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string packManifest(const std::vector<std::string> &unpackedFiles)
+std::string packManifest(const std::vector<std::string> &unpackedFiles, unsigned long long runtimeBytes)
 {
-    std::string text = "Manifest-Version: 1.0\r\n\r\n";
+    std::string text = "Manifest-Version: 1.0\r\n";
+    if (runtimeBytes > 0)
+        text += std::string(ManifestRuntimeBytesAttribute) + ": " + std::to_string(runtimeBytes) + "\r\n";
+    text += "\r\n";
     for (const std::string &file : unpackedFiles) {
         std::string folded = foldCase(file);
         if (folded == "qiv.control" || folded == "installer.exe")
@@ -177,7 +181,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         unpacked.push_back(backSlashed(path));
     }
 
-    result.manifest = packManifest(unpacked);
+    result.manifest = packManifest(unpacked, parts.runtimeArchive.empty() ? 0 : parts.runtimeBytes);
     if (!seen.count("meta-inf"))
         result.folders.push_back("META-INF");
     *plan = result;

@@ -22,6 +22,7 @@ struct PackAddedParts {
     std::string firstWindow; // firstwindow.exe of the same machine; "" for none (no window while unpacking)
     std::string runtimeArchive;      // the archive built from a runtime folder; "" for none
     std::string runtimeArchivePlace; // its place in the package ("jvmSelfExtractor"), back slashes
+    unsigned long long runtimeBytes = 0; // the bytes the archive writes when it runs
 };
 
 // One file of the setup program.
@@ -63,6 +64,8 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
 // copies to the start folder) and names with characters beyond ASCII (the
 // bootstrapper reads the manifest in the machine's 8-bit code page, where such
 // a name may turn into another file's name; the folder's removal takes them).
-std::string packManifest(const std::vector<std::string> &unpackedFiles);
+// With a packed runtime, its bytes go into the main section
+// ("Tavrix-Runtime-Bytes"), for the status window's bar while it is installed.
+std::string packManifest(const std::vector<std::string> &unpackedFiles, unsigned long long runtimeBytes = 0);
 
 #endif

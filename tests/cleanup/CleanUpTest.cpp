@@ -28,9 +28,9 @@ protected:
         install = new Install();
         install->setQuietMode(1);
         textCopy(install->homeDirectory, sizeof install->homeDirectory, windowsFolder.c_str());
-        textCopy(install->jvmVersion, VersionCapacity, "1.4.2");
-        textCopy(install->jvmType, JvmTypeCapacity, "JRE");
-        textCopy(install->jvmCommandName, JvmCommandNameCapacity, "java.exe");
+        install->control.set(ControlJvmVersion, "1.4.2");
+        install->control.set(ControlJvmType, "JRE");
+        install->control.set(ControlJvmCommandName, "java.exe");
     }
     void TearDown() override
     {
@@ -223,7 +223,7 @@ TEST_F(CleanUpTest, TemporaryJvmIsRemovedOnlyWhenTheRecordSaysSo)
                 ch = '/';
         writeFileText("native.properties", record);
         startTrace();
-        textCopy(install->predefinedJvmInstallDir, PredefinedJvmInstallDirCapacity, "[$AppDir]");
+        install->control.set(ControlPredefinedJvmInstallDir, "[$AppDir]");
         install->cleanUpJvmDir();
         EXPECT_EQ(c.homeRemoved, !fileExists(home));
         EXPECT_EQ(c.otherRemoved, !fileExists(other));
@@ -244,7 +244,7 @@ TEST_F(CleanUpTest, TemporaryJvmIsConfiguredOnceMoreUnlessInTheUnpackFolder)
     writeFileText("native.properties", "nativeJvmHomeDir=" + slashed + "\nnativeJvmInstalledInTemp=true\n");
 
     startTrace();
-    textCopy(install->predefinedJvmInstallDir, PredefinedJvmInstallDirCapacity, "[$AppDir]");
+    install->control.set(ControlPredefinedJvmInstallDir, "[$AppDir]");
     install->cleanUpJvmDir();
     EXPECT_EQ(1, countLinesContaining("jinstall.log", "not adding reg entries [$AppDir]"));
     EXPECT_FALSE(RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, JavaSoftJre));
@@ -252,7 +252,7 @@ TEST_F(CleanUpTest, TemporaryJvmIsConfiguredOnceMoreUnlessInTheUnpackFolder)
 
     FakeJvm::createHome(home, {"java.exe", "javaw.exe"});
     writeFileText("native.properties", "nativeJvmHomeDir=" + slashed + "\nnativeJvmInstalledInTemp=true\n");
-    textCopy(install->predefinedJvmInstallDir, PredefinedJvmInstallDirCapacity, "C:\\Apps\\jre");
+    install->control.set(ControlPredefinedJvmInstallDir, "C:\\Apps\\jre");
     install->cleanUpJvmDir();
     EXPECT_EQ(1, countLinesContaining("jinstall.log", "about to configure jvm"));
     EXPECT_TRUE(RegistrySandbox::keyExists(HKEY_LOCAL_MACHINE, std::string(JavaSoftJre) + "\\1.4"));

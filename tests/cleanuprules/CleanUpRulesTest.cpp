@@ -166,6 +166,38 @@ TEST(ManifestEntry, NameLinesAreTakenWholeAndChecked)
     EXPECT_STREQ("abcdefg", small);
 }
 
+// The runtime's size that tavrix-pack writes into the manifest's main
+// section: only the whole line in its one form counts, so that no other
+// line, and no value beyond what the bytes can hold, turns the bar on.
+TEST(ManifestEntry, RuntimeSizeLineIsTakenOnlyInItsOneForm)
+{
+    struct Case {
+        const char *line;
+        bool taken;
+        unsigned long long bytes;
+    } cases[] = {
+        {"Tavrix-Runtime-Bytes: 52428800", true, 52428800ULL},
+        {"Tavrix-Runtime-Bytes: 7\r\n", true, 7},
+        {"Tavrix-Runtime-Bytes: 9999999999999999999  ", true, 9999999999999999999ULL},
+        {"Tavrix-Runtime-Bytes: 0", true, 0},
+        {"Tavrix-Runtime-Bytes: 99999999999999999999", false, 0}, // 20 digits
+        {"Tavrix-Runtime-Bytes: ", false, 0},
+        {"Tavrix-Runtime-Bytes:12", false, 0},
+        {"Tavrix-Runtime-Bytes: 12x", false, 0},
+        {"Tavrix-Runtime-Bytes: -12", false, 0},
+        {"tavrix-runtime-bytes: 12", false, 0},
+        {" Tavrix-Runtime-Bytes: 12", false, 0},
+        {"Name: Tavrix-Runtime-Bytes: 12", false, 0},
+        {"", false, 0},
+    };
+    for (const Case &c : cases) {
+        unsigned long long bytes = 1;
+        EXPECT_EQ(c.taken, manifestRuntimeBytes(c.line, &bytes)) << c.line;
+        EXPECT_EQ(c.bytes, bytes) << c.line;
+    }
+    EXPECT_FALSE(manifestRuntimeBytes(nullptr, nullptr));
+}
+
 TEST(NativeRecord, LinesAreNormalisedAndLaterLinesWin)
 {
     NativeRecord record;

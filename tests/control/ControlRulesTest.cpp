@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "control/ControlGrammar.h"
+#include "control/ControlParameters.h"
 #include "control/ControlValues.h"
-#include "install/Install.h"
 
 namespace {
 
@@ -41,6 +41,33 @@ private:
 };
 
 const char GuardedText::Pattern;
+
+// True when the parameter's value ends inside its capacity: a write past the
+// buffer's end leaves a longer text (under AddressSanitizer any such byte
+// stops the test at once).
+bool endsInside(const ControlParameters &store, int parameter)
+{
+    return memchr(store[parameter], '\0', ControlParameters::capacity(parameter)) != NULL;
+}
+
+// The capacities of the control parameters, as the bootstrapper has always
+// cut them.
+enum {
+    VersionCapacity = 201,
+    JvmCommandNameCapacity = 5001,
+    JvmTypeCapacity = 201,
+    InstallJvmFromCapacity = 5000,
+    PredefinedJvmInstallDirCapacity = 5000,
+    JvmHomeDirCapacity = 5001,
+    JvmExtraSwitchesCapacity = 5000,
+    ClasspathCapacity = 5000,
+    ClasspathSwitchCapacity = 1000,
+    InstallParametersCapacity = 5000,
+    SecurityFilenameCapacity = 5001,
+    AppletUrlCapacity = 5000,
+    SearchForJvmCapacity = 100,
+    PathCapacity = 5001,
+};
 
 TEST(ControlGrammar, LineAssignsTheValueAfterKeyAndOneSeparator)
 {
@@ -153,7 +180,7 @@ TEST(ControlGrammar, OnlyJvmVersionBeginsAnotherKnownKey)
             }
 }
 
-TEST(ControlGrammar, CapacitiesAreTheInstallBuffers)
+TEST(ControlGrammar, CapacitiesAreTheLengthsTheValuesWereAlwaysCutTo)
 {
     const std::pair<int, size_t> expected[] = {
         {ControlRequiredVersion, VersionCapacity},
@@ -273,18 +300,22 @@ TEST(ControlValues, Defaults)
         {"", "", "", "Java Plug-in", "java", " ", true, "1.4", "1.4", "Java Plug-in", "java.exe", " "},
     };
     for (const Case &c : cases) {
-        GuardedText required(VersionCapacity, c.required), min(VersionCapacity, c.min),
-            jvmVersion(VersionCapacity, c.jvmVersion), type(JvmTypeCapacity, c.type),
-            command(JvmCommandNameCapacity, c.command), classpath(ClasspathCapacity, c.classpath);
-        applyControlDefaults(required.data(), min.data(), jvmVersion.data(), type.data(), command.data(),
-                             classpath.data(), c.userTrace);
+        ControlParameters store;
+        ASSERT_TRUE(store.ready());
+        store.set(ControlRequiredVersion, c.required);
+        store.set(ControlMinVersion, c.min);
+        store.set(ControlJvmVersion, c.jvmVersion);
+        store.set(ControlJvmType, c.type);
+        store.set(ControlJvmCommandName, c.command);
+        store.set(ControlClasspath, c.classpath);
+        applyControlDefaults(&store, c.userTrace);
         std::string label = std::string(c.required) + "|" + c.min + "|" + c.jvmVersion;
-        EXPECT_EQ(c.wantRequired, required.text()) << label;
-        EXPECT_EQ(c.min, min.text()) << label;
-        EXPECT_EQ(c.wantJvmVersion, jvmVersion.text()) << label;
-        EXPECT_EQ(c.wantType, type.text()) << label;
-        EXPECT_EQ(c.wantCommand, command.text()) << label;
-        EXPECT_EQ(c.wantClasspath, classpath.text()) << label;
+        EXPECT_EQ(c.wantRequired, std::string(store.requiredVersion())) << label;
+        EXPECT_EQ(c.min, std::string(store.minVersion())) << label;
+        EXPECT_EQ(c.wantJvmVersion, std::string(store.jvmVersion())) << label;
+        EXPECT_EQ(c.wantType, std::string(store.jvmType())) << label;
+        EXPECT_EQ(c.wantCommand, std::string(store.jvmCommandName())) << label;
+        EXPECT_EQ(c.wantClasspath, std::string(store.classpath())) << label;
     }
 }
 
@@ -326,19 +357,51 @@ TEST(ControlValues, StoredLineFillsItsParameterOnly)
         {"", -1, ""},
     };
     for (const Case &c : cases) {
-        std::vector<GuardedText> buffers;
-        buffers.reserve(ControlKeyCount);
-        char *parameters[ControlKeyCount];
+        ControlParameters store;
+        ASSERT_TRUE(store.ready());
+        for (int i = 0; i < ControlKeyCount; i++)
+            store.set(i, "old");
+        EXPECT_EQ(c.parameter, storeControlLine(c.line.c_str(), &store)) << c.line;
         for (int i = 0; i < ControlKeyCount; i++) {
-            buffers.push_back(GuardedText(ControlCapacities[i], "old"));
-            parameters[i] = buffers[i].data();
-        }
-        EXPECT_EQ(c.parameter, storeControlLine(c.line.c_str(), parameters)) << c.line;
-        for (int i = 0; i < ControlKeyCount; i++) {
-            EXPECT_EQ(i == c.parameter ? c.stored : std::string("old"), buffers[i].text()) << c.line << " " << i;
-            EXPECT_TRUE(buffers[i].guardIntact()) << c.line << " " << i;
+            EXPECT_EQ(i == c.parameter ? c.stored : std::string("old"), std::string(store[i])) << c.line << " " << i;
+            EXPECT_TRUE(endsInside(store, i)) << c.line << " " << i;
         }
     }
+}
+
+// One table sizes the store's buffers and bounds every write into them: a
+// value of any length is cut at exactly its capacity minus one, for every
+// key, whether it arrives as a line or is set; a value one byte shorter
+// stays whole. Natively, AddressSanitizer stops the test at the first byte
+// written past a buffer, so a bound larger than its buffer cannot pass.
+TEST(ControlParametersStore, TheCapacityTableSizesEveryBufferAndBoundsEveryWrite)
+{
+    ControlParameters store;
+    ASSERT_TRUE(store.ready());
+    for (int key = 0; key < ControlKeyCount; key++) {
+        SCOPED_TRACE(ControlKeys[key]);
+        const size_t kept = ControlCapacities[key] - 1;
+        for (size_t offered : {kept - 1, kept, kept + 1, kept + 2 * (size_t)ControlLineCapacity}) {
+            for (int i = 0; i < ControlParameterCount; i++)
+                store.set(i, "other");
+            std::string line = std::string(ControlKeys[key]) + "=" + std::string(offered, 'v');
+            ASSERT_EQ(key, storeControlLine(line.c_str(), &store)) << offered;
+            EXPECT_EQ(std::string(offered < kept ? offered : kept, 'v'), std::string(store[key])) << offered;
+            for (int i = 0; i < ControlParameterCount; i++) {
+                if (i != key)
+                    EXPECT_STREQ("other", store[i]) << ControlKeys[key] << " touched parameter " << i;
+                EXPECT_TRUE(endsInside(store, i)) << i;
+            }
+        }
+    }
+    // the file's name has no key: it is set, under the same bound
+    store.set(ControlFilenameParameter, std::string(3 * ControlCapacities[ControlFilenameParameter], 'f').c_str());
+    EXPECT_EQ(ControlCapacities[ControlFilenameParameter] - 1, strlen(store.controlFilename()));
+    // forgetting the key values empties them and keeps the file's name
+    store.forgetKeyValues();
+    for (int i = 0; i < ControlKeyCount; i++)
+        EXPECT_STREQ("", store[i]) << ControlKeys[i];
+    EXPECT_EQ(ControlCapacities[ControlFilenameParameter] - 1, strlen(store.controlFilename()));
 }
 
 struct Removal {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "firstwindow/FirstWindowRules.h"
+#include "report/ProgressRule.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(FirstWindowRules, BarInThousandths)
         {18446744073709551614ULL, 18446744073709551615ULL, 999}, // no overflow near the top
     };
     for (const Case &c : cases)
-        EXPECT_EQ(c.permille, firstWindowPermille(c.done, c.total)) << c.done << " of " << c.total;
+        EXPECT_EQ(c.permille, progressPermille(c.done, c.total)) << c.done << " of " << c.total;
 }
 
 } // namespace

@@ -34,17 +34,18 @@ static bool hasUpperCase(const char *text)
     return false;
 }
 
-// The buffers, each of exactly its capacity, made once as the owner makes
-// them once per run; every input starts with them empty.
-static char *parameters[ControlKeyCount];
+// The store, its buffers each of exactly its capacity, made once as the
+// owner makes it once per run; every input starts with it empty.
+static ControlParameters *store;
 static char *line;
 static char *note;
 enum { NoteCapacity = ControlLineCapacity + 100 }; // as the reader has it
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    for (int i = 0; i < ControlKeyCount; i++)
-        parameters[i] = (char *)malloc(ControlCapacities[i]);
+    store = new ControlParameters();
+    if (!store->ready())
+        __builtin_trap();
     line = (char *)malloc(ControlLineCapacity);
     note = (char *)malloc(NoteCapacity);
     return 0;
@@ -52,22 +53,20 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    for (int i = 0; i < ControlKeyCount; i++)
-        parameters[i][0] = '\0';
-
-    JvmSearchSettings settings;
-    defaultJvmSearchSettings(&settings);
+    store->forgetKeyValues();
+    char *const *parameters = store->texts();
+    JvmSearchSettings &settings = store->search;
     FILE *file = openText(data, size);
     while (file && readControlLine(file, line)) {
         if (strlen(line) > ControlLineRead || strchr(line, '\n'))
             __builtin_trap();
         // a line of a JVM search key assigns no parameter
         if (storeJvmSearchLine(line, &settings, note, NoteCapacity) >= 0) {
-            if (storeControlLine(line, parameters) != -1 || strlen(note) >= NoteCapacity)
+            if (storeControlLine(line, store) != -1 || strlen(note) >= NoteCapacity)
                 __builtin_trap();
             continue;
         }
-        int key = storeControlLine(line, parameters);
+        int key = storeControlLine(line, store);
         if (key == ControlJvmExtraSwitches && parameters[key][0])
             removeExtraBackSlashesFrom(parameters[key], checkRemoval, NULL);
     }
@@ -87,9 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
 
     bool userTrace = size > 0 && (data[0] & 1);
-    applyControlDefaults(parameters[ControlRequiredVersion], parameters[ControlMinVersion],
-                         parameters[ControlJvmVersion], parameters[ControlJvmType],
-                         parameters[ControlJvmCommandName], parameters[ControlClasspath], userTrace);
+    applyControlDefaults(store, userTrace);
     if (!parameters[ControlClasspath][0] || !parameters[ControlJvmType][0] ||
         !parameters[ControlJvmCommandName][0] || hasUpperCase(parameters[ControlJvmCommandName]))
         __builtin_trap();

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "install/Install.h"
+#include "control/ControlParameters.h"
 #include "jvm/find/VersionRule.h"
 #include "util/text.h"
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     line = (char *)malloc(ResultsLineCapacity);
     for (int i = 0; i < 3; i++)
-        bounds[i] = (char *)malloc(VersionCapacity);
+        bounds[i] = (char *)malloc(ControlCapacities[ControlRequiredVersion]);
     return 0;
 }
 
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     };
     const char *const *rule = rules[data[0] % (sizeof rules / sizeof rules[0])];
     for (int i = 0; i < 3; i++)
-        textCopy(bounds[i], VersionCapacity, rule[i]);
+        textCopy(bounds[i], ControlCapacities[ControlRequiredVersion], rule[i]);
 
     FILE *results = fmemopen((void *)(data + 1), size - 1, "r");
     if (!results)

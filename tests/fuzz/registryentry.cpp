@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "install/Install.h"
+#include "control/ControlParameters.h"
 #include "jvm/find/JvmVersion.h"
 #include "jvm/find/TestJvmCommand.h"
 #include "jvm/find/VersionRule.h"
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     version = (char *)malloc(EntryVersionCapacity);
     executablePath = (char *)malloc(ExecutablePathCapacity);
     for (int i = 0; i < 2; i++)
-        bounds[i] = (char *)malloc(VersionCapacity);
+        bounds[i] = (char *)malloc(ControlCapacities[ControlRequiredVersion]);
     return 0;
 }
 
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     bool plugin = data[0] & 1, hasMicro = data[0] & 2;
     char *fields[5] = {name, micro, home, bounds[0], bounds[1]};
-    const size_t capacities[5] = {RegistryTextCapacity, RegistryTextCapacity, RegistryTextCapacity, VersionCapacity,
-                                  VersionCapacity};
+    const size_t capacities[5] = {RegistryTextCapacity, RegistryTextCapacity, RegistryTextCapacity,
+                                  ControlCapacities[ControlRequiredVersion], ControlCapacities[ControlRequiredVersion]};
     const char *rest = (const char *)data + 1, *end = (const char *)data + size;
     for (int i = 0; i < 5; i++) {
         const char *stop = (const char *)memchr(rest, '\0', (size_t)(end - rest));

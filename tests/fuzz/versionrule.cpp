@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "install/Install.h"
+#include "control/ControlParameters.h"
 #include "jvm/find/VersionRule.h"
 #include "util/text.h"
 
@@ -41,7 +41,7 @@ static char *bounds[3];
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     for (int i = 0; i < 3; i++)
-        bounds[i] = (char *)malloc(VersionCapacity);
+        bounds[i] = (char *)malloc(ControlCapacities[ControlRequiredVersion]);
     return 0;
 }
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const char *stop = (const char *)memchr(rest, '\0', (size_t)(end - rest));
         if (!stop)
             stop = end;
-        textCopyN(bounds[i], VersionCapacity, rest, (size_t)(stop - rest));
+        textCopyN(bounds[i], ControlCapacities[ControlRequiredVersion], rest, (size_t)(stop - rest));
         rest = stop < end ? stop + 1 : end;
     }
     size_t length = (size_t)(end - rest);

@@ -16,10 +16,10 @@ enum { Fields = 6 };
 
 static const size_t Capacities[Fields - 1] = {
     PathCapacity,              // jvmPath
-    JvmExtraSwitchesCapacity,  // jvmExtraSwitches
-    ClasspathSwitchCapacity,   // classpathSwitch
-    ClasspathCapacity,         // classpath
-    InstallParametersCapacity, // installParameters
+    ControlCapacities[ControlJvmExtraSwitches],
+    ControlCapacities[ControlClasspathSwitch],
+    ControlCapacities[ControlClasspath],
+    ControlCapacities[ControlInstallParameters],
 };
 
 static size_t words(const char *text)

@@ -164,16 +164,11 @@ protected:
             writeFileText("qiv.control", std::string("jvmRequiredVersion=") + layout.required + "\njvmMinVersion=" +
                                              layout.minimum + "\njvmName=" + layout.type +
                                              "\njvmCommandName=java\nsearchForJvm=yes\n");
-            std::vector<std::vector<char>> buffers;
-            for (int i = 0; i < ControlParameterCount; i++)
-                buffers.push_back(std::vector<char>(ControlCapacities[i], '\0'));
+            ControlParameters store;
             GetParameters reader;
-            memset(&settings, 0x77, sizeof settings);
-            ASSERT_TRUE(reader.getParameters(&buffers[0][0], &buffers[1][0], &buffers[2][0], &buffers[3][0],
-                                             &buffers[4][0], &buffers[5][0], &buffers[6][0], &buffers[7][0],
-                                             &buffers[8][0], &buffers[9][0], &buffers[10][0], &buffers[11][0],
-                                             &buffers[12][0], &buffers[13][0], &buffers[14][0], &buffers[15][0],
-                                             &buffers[16][0], &buffers[17][0], &buffers[18][0], &settings));
+            memset(&store.search, 0x77, sizeof store.search);
+            ASSERT_TRUE(reader.getParameters(&store));
+            settings = store.search;
         }
         enableTrace();
 

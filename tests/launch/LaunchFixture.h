@@ -29,10 +29,10 @@ protected:
         showDialogFilename = &showPath[0];
         install.reset(new Install());
         textCopy(install->jvmPath, PathCapacity, (home + "\\bin\\javaw.exe").c_str());
-        textCopy(install->jvmExtraSwitches, JvmExtraSwitchesCapacity, "-Xmx64m -Dtavrix.run=1");
-        textCopy(install->classpathSwitch, ClasspathSwitchCapacity, "-classpath");
-        textCopy(install->classpath, ClasspathCapacity, ".;install.jar");
-        textCopy(install->installParameters, InstallParametersCapacity, "com.tavrix.Wizard one two");
+        install->control.set(ControlJvmExtraSwitches, "-Xmx64m -Dtavrix.run=1");
+        install->control.set(ControlClasspathSwitch, "-classpath");
+        install->control.set(ControlClasspath, ".;install.jar");
+        install->control.set(ControlInstallParameters, "com.tavrix.Wizard one two");
     }
 
     void TearDown() override

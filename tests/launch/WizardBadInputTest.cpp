@@ -19,7 +19,7 @@ std::string repeat(const std::string &unit, size_t times)
 TEST_F(WizardBadInputTest, SwitchesOfBlanksOnly)
 {
     // 4999 blanks: 5000 empty words, none of which reaches the child
-    textCopy(install->jvmExtraSwitches, JvmExtraSwitchesCapacity, repeat(" ", 4999).c_str());
+    install->control.set(ControlJvmExtraSwitches, repeat(" ", 4999).c_str());
     EXPECT_EQ(5 + 5000 + 3, install->countParameters(""));
     ASSERT_TRUE(install->runJavaInstaller(""));
     EXPECT_EQ((std::vector<std::string>{"javaw.exe", "-classpath", ".;install.jar", "com.tavrix.Wizard", "one", "two"}),
@@ -30,7 +30,7 @@ TEST_F(WizardBadInputTest, SwitchesOfBlanksOnly)
 TEST_F(WizardBadInputTest, LoaderCommandWithRunsOfBlanks)
 {
     std::string loader = "Main" + repeat(" ", 300) + "x" + repeat(" ", 7) + "y  ";
-    textCopy(install->installParameters, InstallParametersCapacity, loader.c_str());
+    install->control.set(ControlInstallParameters, loader.c_str());
     ASSERT_TRUE(install->runJavaInstaller(""));
     std::vector<std::string> args = childArgs();
     EXPECT_EQ((std::vector<std::string>{"javaw.exe", "-Xmx64m", "-Dtavrix.run=1", "-classpath", ".;install.jar", "Main",
@@ -41,8 +41,8 @@ TEST_F(WizardBadInputTest, LoaderCommandWithRunsOfBlanks)
 TEST_F(WizardBadInputTest, TwoThousandWordsEach)
 {
     std::string words = "w" + repeat(" w", 1999);
-    textCopy(install->jvmExtraSwitches, JvmExtraSwitchesCapacity, words.c_str());
-    textCopy(install->installParameters, InstallParametersCapacity, ("Main" + repeat(" p", 1999)).c_str());
+    install->control.set(ControlJvmExtraSwitches, words.c_str());
+    install->control.set(ControlInstallParameters, ("Main" + repeat(" p", 1999)).c_str());
     EXPECT_EQ(5 + 2000 + 2000, install->countParameters(""));
     ASSERT_TRUE(install->runJavaInstaller(""));
     std::vector<std::string> args = childArgs();
@@ -59,11 +59,11 @@ TEST_F(WizardBadInputTest, EveryParameterAtCapacity)
 {
     std::string classpath = repeat("a b;", 1249) + "install.jar";
     ASSERT_EQ(5007u, classpath.size());
-    classpath.resize(ClasspathCapacity - 1); // "...;a b;ins" as the control reader would cut it
-    textCopy(install->classpath, ClasspathCapacity, classpath.c_str());
-    textCopy(install->jvmExtraSwitches, JvmExtraSwitchesCapacity, repeat("-Xs ", 1250).c_str());
-    textCopy(install->classpathSwitch, ClasspathSwitchCapacity, repeat("c", 999).c_str());
-    textCopy(install->installParameters, InstallParametersCapacity, repeat("lp ", 1700).c_str());
+    classpath.resize(ControlCapacities[ControlClasspath] - 1); // "...;a b;ins" as the control reader would cut it
+    install->control.set(ControlClasspath, classpath.c_str());
+    install->control.set(ControlJvmExtraSwitches, repeat("-Xs ", 1250).c_str());
+    install->control.set(ControlClasspathSwitch, repeat("c", 999).c_str());
+    install->control.set(ControlInstallParameters, repeat("lp ", 1700).c_str());
     install->quiet = 1;
     std::string details = "C:\\Long Folder\\" + repeat("d", 4000);
     ASSERT_TRUE(install->runJavaInstaller(details.c_str()));

@@ -94,7 +94,7 @@ TEST_F(WizardCommandLineTest, BuiltSwitchAndQuotedDetailsTraced)
 
 TEST_F(WizardCommandLineTest, EmptyLoaderCommandLeavesNothingAfterTheClasspath)
 {
-    install->installParameters[0] = '\0';
+    install->control.set(ControlInstallParameters, "");
     EXPECT_EQ(7, install->countParameters(""));
     ASSERT_TRUE(install->runJavaInstaller(""));
     // the built vector holds one empty entry after the classpath; joined it
@@ -113,9 +113,9 @@ TEST_F(WizardCommandLineTest, EmptyLoaderCommandLeavesNothingAfterTheClasspath)
 
 TEST_F(WizardCommandLineTest, EmptySwitchesAndClasspathSwitch)
 {
-    install->jvmExtraSwitches[0] = '\0';
-    install->classpathSwitch[0] = '\0';
-    textCopy(install->installParameters, InstallParametersCapacity, "Main");
+    install->control.set(ControlJvmExtraSwitches, "");
+    install->control.set(ControlClasspathSwitch, "");
+    install->control.set(ControlInstallParameters, "Main");
     EXPECT_EQ(6, install->countParameters(""));
     ASSERT_TRUE(install->runJavaInstaller(""));
     EXPECT_EQ((std::vector<std::string>{"javaw.exe", ".;install.jar", "Main"}), childArgs());
@@ -137,9 +137,9 @@ TEST_F(WizardCommandLineTest, SecondLaunchGetsTheIdenticalVector)
     EXPECT_EQ(all[0].cmdline, all[1].cmdline);
     EXPECT_EQ(concat(exampleArgs(), {"-s", details}), all[1].args);
     // the control parameters keep their values
-    EXPECT_STREQ("-Xmx64m -Dtavrix.run=1", install->jvmExtraSwitches);
-    EXPECT_STREQ("com.tavrix.Wizard one two", install->installParameters);
-    EXPECT_STREQ(".;install.jar", install->classpath);
+    EXPECT_STREQ("-Xmx64m -Dtavrix.run=1", install->control.jvmExtraSwitches());
+    EXPECT_STREQ("com.tavrix.Wizard one two", install->control.installParameters());
+    EXPECT_STREQ(".;install.jar", install->control.classpath());
 }
 
 // Entries whose meaning the join can change. Each row: control values and
@@ -158,10 +158,10 @@ class JoinCases : public WizardCommandLineTest, public ::testing::WithParamInter
 TEST_P(JoinCases, ChildReadsTheLine)
 {
     const JoinCase &c = GetParam();
-    textCopy(install->jvmExtraSwitches, JvmExtraSwitchesCapacity, c.switches);
-    textCopy(install->classpathSwitch, ClasspathSwitchCapacity, c.classpathSwitch);
-    textCopy(install->classpath, ClasspathCapacity, c.classpath);
-    textCopy(install->installParameters, InstallParametersCapacity, c.loader);
+    install->control.set(ControlJvmExtraSwitches, c.switches);
+    install->control.set(ControlClasspathSwitch, c.classpathSwitch);
+    install->control.set(ControlClasspath, c.classpath);
+    install->control.set(ControlInstallParameters, c.loader);
     ASSERT_TRUE(install->runJavaInstaller(""));
     EXPECT_EQ(concat({"javaw.exe"}, c.child), childArgs()) << runs().back().cmdline;
 }

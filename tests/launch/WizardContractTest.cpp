@@ -199,9 +199,9 @@ TEST_F(WizardContractTest, MissingArchiveStartsNothing)
 TEST_F(WizardContractTest, ArchiveCheckOnlyWhenTheClasspathNamesIt)
 {
     DeleteFileA("install.jar");
-    textCopy(install->classpath, ClasspathCapacity, ".;wizard.jar");
+    install->control.set(ControlClasspath, ".;wizard.jar");
     EXPECT_TRUE(install->runJavaInstaller(""));
-    textCopy(install->classpath, ClasspathCapacity, ".;INSTALL.JAR");
+    install->control.set(ControlClasspath, ".;INSTALL.JAR");
     EXPECT_TRUE(install->runJavaInstaller("")) << "the check is case-sensitive";
     EXPECT_EQ(2u, runs().size());
 }

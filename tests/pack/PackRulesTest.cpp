@@ -11,6 +11,7 @@
 #include "pack/MakensisVersion.h"
 #include "pack/NsisText.h"
 #include "pack/PackOptions.h"
+#include "launch/ManifestEntry.h"
 #include "pack/PackPlan.h"
 #include "pack/SetupScript.h"
 #include "pack/WindowsName.h"
@@ -230,6 +231,42 @@ TEST(PackManifestTest, NamesEveryUnpackedFileTheCleanUpMayDelete)
               "Name: logs\\kept.log\r\n\r\n"
               "Name: $x.txt\r\n\r\n",
               manifest);
+}
+
+// A packed runtime's size goes into the main section, where the installer's
+// own line rule reads it back; the entries and the clean-up's view of them
+// stay as they are, and a package without a runtime gets no such line.
+TEST(PackManifestTest, RuntimeSizeIsInTheMainSectionOnlyWithARuntime)
+{
+    std::string manifest = packManifest({"install.jar", "jre.exe"}, 52428800ULL);
+    EXPECT_EQ("Manifest-Version: 1.0\r\n"
+              "Tavrix-Runtime-Bytes: 52428800\r\n\r\n"
+              "Name: install.jar\r\n\r\n"
+              "Name: jre.exe\r\n\r\n",
+              manifest);
+    size_t end = manifest.find("\r\n", manifest.find("Tavrix"));
+    unsigned long long bytes = 0;
+    EXPECT_TRUE(manifestRuntimeBytes(manifest.substr(manifest.find("Tavrix"), end - manifest.find("Tavrix")).c_str(),
+                                     &bytes));
+    EXPECT_EQ(52428800ULL, bytes);
+    char name[100];
+    EXPECT_EQ(ManifestNoEntry, manifestEntry("Tavrix-Runtime-Bytes: 52428800", name, sizeof name));
+
+    PackFolderContent content;
+    content.files = {"qiv.control", "install.jar"};
+    for (bool withRuntime : {false, true}) {
+        PackAddedParts parts = addedParts();
+        if (withRuntime) {
+            parts.runtimeArchive = "/build/runtime-setup.exe";
+            parts.runtimeArchivePlace = "runtime-setup.exe";
+        }
+        parts.runtimeBytes = 1234;
+        PackPlan plan;
+        std::string error;
+        ASSERT_TRUE(planPackage(content, parts, &plan, &error)) << error;
+        EXPECT_EQ(withRuntime, plan.manifest.find("Tavrix-Runtime-Bytes: 1234\r\n") != std::string::npos)
+            << plan.manifest;
+    }
 }
 
 TEST(PackScriptTest, NoPackageNameReachesAPathTheCompilerOpens)

@@ -244,8 +244,9 @@ TEST_F(InstallSequenceTest, TypicalRunFindsTheRegisteredJreLaunchesAndCleansUp)
     ASSERT_EQ(1u, wizards.size());
     EXPECT_EQ(unpack, wizards[0].cwd);
     EXPECT_FALSE(wizards[0].classpathSet);
-    EXPECT_EQ(home + "\\bin\\" + install.jvmCommandName, wizards[0].program);
-    std::vector<std::string> expectedArgs = {install.jvmCommandName, ".;install.jar", "com.tavrix.Wizard", "install"};
+    EXPECT_EQ(home + "\\bin\\" + install.control.jvmCommandName(), wizards[0].program);
+    std::vector<std::string> expectedArgs = {install.control.jvmCommandName(), ".;install.jar", "com.tavrix.Wizard",
+                                             "install"};
     EXPECT_EQ(expectedArgs, wizards[0].args);
 
     // the record named that JVM, found rather than installed
@@ -335,7 +336,7 @@ TEST_F(InstallSequenceTest, PackagedJvmIntoTheUnpackFolderIsUsedAndRemoved)
     EXPECT_EQ(1u, fakeArchiveRuns(unpack).size());
     std::vector<FakeJvmRun> wizards = wizardRuns(runs);
     ASSERT_EQ(1u, wizards.size());
-    EXPECT_EQ(home + "\\bin\\" + install.jvmCommandName, wizards[0].program);
+    EXPECT_EQ(home + "\\bin\\" + install.control.jvmCommandName(), wizards[0].program);
     EXPECT_EQ(unpack, wizards[0].cwd);
     EXPECT_EQ("nativeJvmHomeDir=" + slashed(home) +
                   "\r\nnativeJvmInstalled=true\r\nnativeJvmInstalledInTemp=true\r\nconfigureWinRegistry=true\r\n",

@@ -12,20 +12,23 @@
 #include <string>
 #include <vector>
 
-// The installer's arguments, as the install sequence owns them.
+#include "install/Install.h"
+
+// The installer's arguments, as the install sequence owns them: the control
+// parameters at the store's capacities, the JVM's path and the home folder.
 struct JvmInstallArgs {
     JvmInstallArgs();
-    char requiredVersion[201];
-    char minVersion[201];
-    char maxVersion[201];
-    char jvmVersion[201];
-    char jvmType[201];
-    char jvmCommandName[5001];
-    char installJvmFrom[5000];
-    char predefinedJvmInstallDir[5000];
-    char jvmHomeDir[5001];
-    char jvmPath[5001];
-    char homeDirectory[5001];
+    char requiredVersion[ControlCapacities[ControlRequiredVersion]];
+    char minVersion[ControlCapacities[ControlMinVersion]];
+    char maxVersion[ControlCapacities[ControlMaxVersion]];
+    char jvmVersion[ControlCapacities[ControlJvmVersion]];
+    char jvmType[ControlCapacities[ControlJvmType]];
+    char jvmCommandName[ControlCapacities[ControlJvmCommandName]];
+    char installJvmFrom[ControlCapacities[ControlInstallJvmFrom]];
+    char predefinedJvmInstallDir[ControlCapacities[ControlPredefinedJvmInstallDir]];
+    char jvmHomeDir[ControlCapacities[ControlJvmHomeDir]];
+    char jvmPath[PathCapacity];
+    char homeDirectory[PathCapacity];
 };
 
 // Copies fakesfx.exe into the folder under the archive name and writes its

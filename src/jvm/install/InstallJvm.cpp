@@ -6,6 +6,7 @@
 
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/InstallPaths.h"
+#include "jvm/install/RuntimeProgress.h"
 #include "jvm/install/WinFolders.h"
 #include "jvm/find/JvmOk.h"
 #include "launch/ExecCommand.h"
@@ -108,7 +109,15 @@ Flag InstallJvm::installCompressedJvm(const char *requiredVersion, const char *m
         if (built && namesFit && isFullPath(previous) && _chdir(targetDirectory) == 0) {
             getCurrentDir(current, sizeof current);
             traceMessage(tracePath, "current directory changing dir to: ", current);
+            // the status window's bar follows the archive, when the package records its size
+            char manifest[JvmInstallPathCapacity];
+            unsigned long long runtimeBytes = 0;
+            if (joinPath(manifest, sizeof manifest, previous, PackageManifestFilename))
+                runtimeBytes = manifestRecordedRuntimeBytes(manifest);
+            RuntimeProgress progress;
+            startRuntimeProgress(&progress, hwndStatus, current, runtimeBytes);
             ran = runner.execCommand(command, NULL);
+            stopRuntimeProgress(&progress);
             traceMessage(tracePath, "installed jvm", ran);
             _chdir(previous);
             getCurrentDir(current, sizeof current);

@@ -219,6 +219,7 @@ int main(int argc, char **argv)
             return fail(error);
         parts.runtimeArchive = runtime.archive;
         parts.runtimeArchivePlace = archivePlace;
+        parts.runtimeBytes = runtime.runtimeBytes;
         printf("tavrix-pack: runtime %s: version %s, launchers for %s, %zu files, %llu bytes, as %s%s%s\n",
                runtimeFolder.c_str(), runtimeFacts.version, runtimeFacts.machineName, runtime.files,
                runtime.runtimeBytes, archivePlace, runtimeBelow[0] ? " writing into .\\" : "", runtimeBelow);
