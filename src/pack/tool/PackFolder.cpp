@@ -122,6 +122,21 @@ std::string makeStagingFolder()
     return std::string(&name[0]);
 }
 
+void StagingFolder::own(const std::string &path, bool keep)
+{
+    removeNow();
+    owned = path;
+    kept = keep;
+}
+
+void StagingFolder::removeNow()
+{
+    if (!owned.empty() && !kept)
+        removeTree(owned);
+    owned.clear();
+    kept = false;
+}
+
 void removeTree(const std::string &path)
 {
     struct stat info;
