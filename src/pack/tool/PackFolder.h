@@ -12,6 +12,11 @@
 // a folder, a device, a pipe) is refused with error set.
 bool listPackageFolder(const std::string &root, PackFolderContent *content, std::string *error);
 
+// The folder part of a path ("." for a bare name, "/" for one at the root)
+// and its last part.
+std::string folderOf(const std::string &path);
+std::string nameOf(const std::string &path);
+
 // The full path of a file or folder without links, or "" when it does not exist.
 std::string fullPath(const std::string &path);
 bool isFolder(const std::string &path);
