@@ -8,7 +8,6 @@ const char StarterClassName[] = "TavrixStart";
 const char StarterClassFilename[] = "TavrixStart.class";
 
 static const char *const CommandKey = ControlKeys[ControlInstallParameters];
-static const char JarName[] = "install.jar";
 
 // The next blank-separated word of text from *at into word.
 static void nextWord(const char *text, size_t *at, char *word, size_t capacity)
@@ -101,7 +100,8 @@ static bool classpathIsKnown(const char *classpath)
         char *next = strchr(element, ';');
         if (next)
             *next++ = '\0';
-        if (strcmp(element, ".") != 0 && strcmp(element, "./") != 0 && textCompareNoCase(element, JarName) != 0)
+        if (strcmp(element, ".") != 0 && strcmp(element, "./") != 0 &&
+            textCompareNoCase(element, InstallJarFilename) != 0)
             known = false;
         element = next;
     }
@@ -126,7 +126,7 @@ static void readInstallJar(const PackageFiles *files, const char *startedClass, 
     textCopy(jar->startedClass, sizeof jar->startedClass, startedClass);
     char *bytes = NULL;
     size_t length = 0;
-    PackageEntry entry = files->read(files->context, JarName, &bytes, &length);
+    PackageEntry entry = files->read(files->context, InstallJarFilename, &bytes, &length);
     if (entry != PackageFile) {
         if (entry == PackageUnreadable)
             jar->state = jarReaderAvailable() ? JarUnreadable : JarNoReader;

@@ -7,7 +7,6 @@
 #include "security/SecurityTemplate.h"
 #include "util/CrtText.h"
 
-static const char ManifestName[] = "META-INF\\MANIFEST.MF";
 static const char ManifestPrefix[] = "Name: ";
 
 static bool isFile(const PackageFiles *files, const char *name)
@@ -96,8 +95,8 @@ void checkNamedFiles(const PackageFiles *files, const ControlReading *reading, P
 
 void checkPackageParts(const PackageFiles *files, Flag packSource, PackageCheck *check)
 {
-    if (!isFile(files, "install.jar"))
-        addFinding(check, KindNoInstallJar, "", 0, "install.jar",
+    if (!isFile(files, InstallJarFilename))
+        addFinding(check, KindNoInstallJar, "", 0, InstallJarFilename,
                    "install.jar is not in the package: the wizard cannot start");
     if (packSource)
         return; // tavrix-pack adds the rest
@@ -109,8 +108,8 @@ void checkPackageParts(const PackageFiles *files, Flag packSource, PackageCheck 
         addFinding(check, KindNoCleanup, "", 0, "cleanup.exe",
                    "cleanup.exe is not in the package: nothing removes the unpack folder after the install "
                    "(tavrix-pack adds it)");
-    if (!isFile(files, "startdir.txt"))
-        addFinding(check, KindNoStartDir, "", 0, "startdir.txt",
+    if (!isFile(files, StartDirFilename))
+        addFinding(check, KindNoStartDir, "", 0, StartDirFilename,
                    "startdir.txt is not in the package: the logs are not copied to the folder the install was "
                    "started from (a setup program made by tavrix-pack writes it)");
 }
@@ -119,7 +118,7 @@ void checkManifest(const PackageFiles *files, PackageCheck *check)
 {
     char *bytes = NULL;
     size_t length = 0;
-    if (files->read(files->context, ManifestName, &bytes, &length) != PackageFile)
+    if (files->read(files->context, ManifestFilename, &bytes, &length) != PackageFile)
         return;
     size_t textLength = 0;
     char *text = crtTextAsRead(bytes, length, CrtTextMode, &textLength);
@@ -141,7 +140,7 @@ void checkManifest(const PackageFiles *files, PackageCheck *check)
         if (read == LineTooLong) {
             if (textLength - (size_t)start >= strlen(ManifestPrefix) &&
                 memcmp(text + start, ManifestPrefix, strlen(ManifestPrefix)) == 0)
-                addFinding(check, KindManifestRefused, ManifestName, number, "",
+                addFinding(check, KindManifestRefused, ManifestFilename, number, "",
                            "the \"Name: \" line is longer than %d characters: the clean-up passes over it and "
                            "the file stays",
                            (int)ManifestLineCapacity - 1);
@@ -151,14 +150,14 @@ void checkManifest(const PackageFiles *files, PackageCheck *check)
         case ManifestOutside: {
             char shown[120];
             textCopyN(shown, sizeof shown, name, 100);
-            addFinding(check, KindManifestRefused, ManifestName, number, shown,
+            addFinding(check, KindManifestRefused, ManifestFilename, number, shown,
                        "\"%s\" is not a name inside the unpack folder (absolute, a drive, a share, or climbing "
                        "out with \"..\"): the clean-up does not delete it",
                        shown);
             break;
         }
         case ManifestTooLong:
-            addFinding(check, KindManifestRefused, ManifestName, number, "",
+            addFinding(check, KindManifestRefused, ManifestFilename, number, "",
                        "the name is longer than %d characters: the clean-up passes over it and the file stays",
                        (int)ManifestLineCapacity - 1);
             break;

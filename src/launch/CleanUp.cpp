@@ -19,11 +19,7 @@
 #include "util/fileutil.h"
 #include "install/PackageFileNames.h"
 
-static const char OriginalDirFilename[] = "startdir.txt";
 static const char SystemLogFilename[] = "changes.txt";
-static const char ManifestFolder[] = "META-INF";
-static const char ManifestFilename[] = "META-INF\\MANIFEST.MF";
-static const char InstallJarFilename[] = "install.jar";
 static const char WriteTestFilename[] = "__qivtest.zos";
 static const char LogPattern[] = "*.log";
 static const char AppDirVariable[] = "[$AppDir]";
@@ -69,7 +65,7 @@ void Install::cleanUp(Flag launched)
     cleanUpErrorsLog();
     cleanUpLogFiles();
     remove(SystemLogFilename);
-    remove(OriginalDirFilename);
+    remove(StartDirFilename);
     remove(NativePropertiesFilename);
 }
 
@@ -105,7 +101,7 @@ void Install::cleanUpManifest(Flag launched)
         fclose(manifest);
     }
     remove(ManifestFilename);
-    _rmdir(ManifestFolder); // goes only when empty
+    _rmdir(ManifestFolderName); // goes only when empty
     deleteFilePatiently(InstallJarFilename, &patience, NULL);
 
     if (pathExists(TempTraceFilename)) {
@@ -239,12 +235,12 @@ void Install::cleanUpErrorsLog()
 
 void Install::cleanUpLogFiles()
 {
-    if (!pathExists(OriginalDirFilename))
+    if (!pathExists(StartDirFilename))
         return;
 
     char startDir[StartDirCapacity];
     startDir[0] = '\0';
-    FILE *file = fopen(OriginalDirFilename, "rt");
+    FILE *file = fopen(StartDirFilename, "rt");
     if (file) {
         // a line that does not fit would name another folder: no start folder then
         if (readWholeLine(file, startDir, sizeof startDir) == LineTooLong)

@@ -12,8 +12,6 @@
 #include "launch/WizardArguments.h"
 #include "install/PackageFileNames.h"
 
-static const char WizardArchiveFilename[] = "install.jar";
-
 enum { DisplayCommandCapacity = 10000 };
 
 // The real cause of a start that was not proved, written after the design's
@@ -39,7 +37,7 @@ Flag Install::runInstaller(const char *details)
         return 0;
     }
     Flag result;
-    if (strstr(control.classpath(), WizardArchiveFilename) && _access(WizardArchiveFilename, 0) != 0) {
+    if (strstr(control.classpath(), InstallJarFilename) && _access(InstallJarFilename, 0) != 0) {
         logAndTraceMessage(ErrorsFilename, TraceFilename, "install.jar does not exist.");
         result = 0;
     } else {

@@ -5,15 +5,14 @@
 #include "util/fileutil.h"
 #include "install/PackageFileNames.h"
 
-static const char OriginalDirFilename[] = "startdir.txt";
 enum { StartDirLineRead = StartDirCapacity - 1 }; // at most 4999 characters
 
 void getStartDir(char *output)
 {
     output[0] = '\0';
-    if (_access(OriginalDirFilename, 0) != 0)
+    if (_access(StartDirFilename, 0) != 0)
         return;
-    FILE *file = fopen(OriginalDirFilename, "rt");
+    FILE *file = fopen(StartDirFilename, "rt");
     if (!file)
         return;
     if (!fgets(output, StartDirLineRead, file))

@@ -69,6 +69,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         PackEntry entry;
         entry.source = parts.firstWindow;
         entry.added = true;
+        entry.program = true;
         entry.name = FirstWindowName;
         result.entries.push_back(entry);
         unpacked.push_back(FirstWindowName);
@@ -133,8 +134,9 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
     struct Added {
         const std::string *source;
         const char *name;
-    } added[] = {{&parts.installer, "installer.exe"}, {&parts.cleanup, "cleanup.exe"}, {&parts.testClass, "TestJvm.class"},
-                 {&parts.starterClass, "TavrixStart.class"}};
+        bool program;
+    } added[] = {{&parts.installer, "installer.exe", true}, {&parts.cleanup, "cleanup.exe", true},
+                 {&parts.testClass, "TestJvm.class", false}, {&parts.starterClass, "TavrixStart.class", false}};
     for (const Added &part : added) {
         if (std::string(part.name) == "TestJvm.class" && hasTestClass)
             continue;
@@ -143,6 +145,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         PackEntry entry;
         entry.source = *part.source;
         entry.added = true;
+        entry.program = part.program;
         entry.name = part.name;
         result.entries.push_back(entry);
         unpacked.push_back(part.name);
@@ -176,6 +179,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         PackEntry entry;
         entry.source = parts.runtimeArchive;
         entry.added = true;
+        entry.program = true;
         splitPath(path, &entry.folder, &entry.name);
         result.entries.push_back(entry);
         unpacked.push_back(backSlashed(path));

@@ -29,6 +29,8 @@ struct PackAddedParts {
 struct PackEntry {
     std::string source; // the file on this machine (folder-relative for the author's files)
     bool added;         // one of the added parts (source is then a full path)
+    bool program = false; // an added Windows program (installer.exe, cleanup.exe, firstwindow.exe, the
+                          // runtime archive): signed, when the author signs, before it is packed
     std::string folder; // folder in the unpack folder, back-slash separated, "" for the top
     std::string name;   // its name there
 };

@@ -1,6 +1,7 @@
 #include "pack/SetupScript.h"
 
 #include "install/InstallResult.h"
+#include "install/PackageFileNames.h"
 #include "pack/NsisText.h"
 #include "pack/SetupSwitches.h"
 #include "util/ProtectedFolderSddl.h"
@@ -287,7 +288,7 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
         if (i == 0 && firstWindow)
             script += "  Call startFirstWindow\n";
     }
-    script += "  SetOutPath " + unpackPath("META-INF") + "\n  IfErrors failed\n";
+    script += "  SetOutPath " + unpackPath(ManifestFolderName) + "\n  IfErrors failed\n";
     script += "  File \"/oname=MANIFEST.MF\" \"" + filesFolder + "/manifest\"\n";
     script += R"(
   ; the folder that holds the setup program, for the bootstrapper's logs.

@@ -5,6 +5,7 @@
 // the rule a source of short forms that behaves like one.
 #include "ErrorBoxWatcher.h"
 #include "TestSupport.h"
+#include "UnicodeFolders.h"
 
 #include "launcher/UsableFolder.h"
 #include "util/FileIdentity.h"
@@ -13,20 +14,7 @@
 
 namespace {
 
-const wchar_t Profile[] = L"\u0141ukasz \u30e6\u30fc\u30b6\u30fc"; // "Łukasz ユーザー"
-const wchar_t Downloads[] = L"T\u00e9l\u00e9chargements \u0141\u00f3d\u017a"; // "Téléchargements Łódź"
-
-std::wstring wideOf(const std::string &text)
-{
-    return std::wstring(text.begin(), text.end()); // ASCII test paths
-}
-
-std::string utf8Of(const std::wstring &text)
-{
-    char buffer[4096];
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, buffer, sizeof buffer, NULL, NULL);
-    return n > 0 ? buffer : "";
-}
+const wchar_t *const Profile = UnicodeProfileName; // "Łukasz ユーザー"
 
 // What a volume without short names answers: the long name itself.
 DWORD WINAPI longNameOnly(LPCWSTR path, LPWSTR out, DWORD capacity)
@@ -57,10 +45,10 @@ protected:
     {
         SandboxTest::SetUp();
         base = wideOf(folder->path());
-        profileTemp = base + L"\\" + Profile + L"\\Temp";
-        downloads = base + L"\\" + Profile + L"\\Downloads\\" + Downloads;
-        for (const std::wstring &path : {base + L"\\" + Profile, profileTemp, base + L"\\" + Profile + L"\\Downloads",
-                                         downloads})
+        UnicodeProfile user = unicodeProfileBelow(base);
+        profileTemp = user.temp;
+        downloads = user.downloads;
+        for (const std::wstring &path : user.folders())
             ASSERT_TRUE(CreateDirectoryW(path.c_str(), NULL));
         HANDLE file = CreateFileW((profileTemp + L"\\setup.log").c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
         ASSERT_NE(INVALID_HANDLE_VALUE, file);

@@ -12,6 +12,7 @@
 #include "check/PackageCheck.h"
 #include "check/RuntimeCheck.h"
 #include "check/RuntimeRules.h"
+#include "CheckedPackage.h"
 #include "MemoryPackage.h"
 
 namespace {
@@ -207,22 +208,8 @@ struct RuntimeChecked {
         checkPackageFiles(&files, &check, &options);
     }
     ~RuntimeChecked() { releasePackageCheck(&check); }
-    std::vector<std::string> kinds() const
-    {
-        std::vector<std::string> result;
-        for (unsigned i = 0; i < check.findingCount; i++)
-            result.push_back(std::string(findingKindName(check.findings[i].kind)) + "@" +
-                             std::to_string(check.findings[i].line));
-        std::sort(result.begin(), result.end());
-        return result;
-    }
-    std::string texts() const
-    {
-        std::string all;
-        for (unsigned i = 0; i < check.findingCount; i++)
-            all += std::string(check.findings[i].text) + "\n";
-        return all;
-    }
+    std::vector<std::string> kinds() const { return findingKinds(check); }
+    std::string texts() const { return findingTexts(check); }
 };
 
 TEST(RuntimeCheck, RuntimesAndPackagesTable)
@@ -311,9 +298,7 @@ TEST(RuntimeCheck, RuntimesAndPackagesTable)
          windowsRuntime(0x14c), 0, {"runtime-jvm-version@2"}, "write jvmVersion=17.0.9"},
     };
     for (Case &c : cases) {
-        MemoryPackage package;
-        package.add("qiv.control", withLoaderCommand(c.control));
-        package.add("install.jar");
+        MemoryPackage package = controlAndJar(withLoaderCommand(c.control));
         RuntimeChecked checked(package, c.runtime, c.installer64);
         std::vector<std::string> expected = c.findings;
         std::sort(expected.begin(), expected.end());
@@ -332,9 +317,7 @@ TEST(RuntimeCheck, RuntimesAndPackagesTable)
 TEST(RuntimeCheck, ArchiveIsMadeNotLookedFor)
 {
     MemoryPackage runtime = windowsRuntime(0x14c);
-    MemoryPackage package;
-    package.add("qiv.control", PackedControl);
-    package.add("install.jar");
+    MemoryPackage package = controlAndJar(PackedControl);
     {
         // without a runtime the archive must be in the package
         PackageCheck check;

@@ -12,10 +12,12 @@
 #include "cleanup/Cleanup.h"
 #include "cleanup/InstallerWait.h"
 #include "FakeJvm.h"
+#include "FolderEntries.h"
 #include "FileHolder.h"
 #include "FileLinks.h"
 #include "FolderSecurity.h"
 #include "LinuxCommand.h"
+#include "UnicodeFolders.h"
 
 namespace {
 
@@ -306,15 +308,7 @@ TEST(CleanupProgramTest, CopyIsANewFileForSystemAndAdministratorsAndNeverATakenN
     EXPECT_EQ("a file of theirs", readFileText(folders[2]));
     EXPECT_EQ("a program of theirs", readFileText(files[0]));
     EXPECT_EQ("theirs", readFileText(theirs + "\\program.exe"));
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((theirs + "\\*").c_str(), &entry);
-    int entries = 0;
-    if (search != INVALID_HANDLE_VALUE) {
-        do
-            entries += strcmp(entry.cFileName, ".") && strcmp(entry.cFileName, "..");
-        while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
+    int entries = (int)folderEntries(theirs).size();
     EXPECT_EQ(1, entries) << "written through a link";
     std::string output;
     for (const std::string &link : links)
@@ -446,36 +440,6 @@ TEST(InstallerWaitTest, AnInstallerThatNeverEndsMeansNothingIsDeleted)
 
 namespace {
 
-std::wstring wideOf(const std::string &text)
-{
-    return std::wstring(text.begin(), text.end()); // ASCII paths of the test
-}
-
-std::string ansiShortName(const std::wstring &path)
-{
-    wchar_t buffer[MAX_PATH];
-    DWORD length = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
-    char ansi[MAX_PATH * 2] = "";
-    if (length > 0 && length < MAX_PATH)
-        WideCharToMultiByte(CP_ACP, 0, buffer, -1, ansi, sizeof ansi, NULL, NULL);
-    return ansi;
-}
-
-std::vector<std::wstring> entriesOf(const std::wstring &folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
-            names.push_back(data.cFileName);
-    while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
-
 // cleanup.exe with TEMP and TMP at temp, started there; its exit code
 DWORD runCleanupWithTemp(const std::wstring &temp, const std::string &arguments)
 {
@@ -483,19 +447,7 @@ DWORD runCleanupWithTemp(const std::wstring &temp, const std::string &arguments)
     std::wstring line = L"\"" + wideOf(program) + L"\" " + wideOf(arguments);
     std::vector<wchar_t> mutableLine(line.begin(), line.end());
     mutableLine.push_back(L'\0');
-    std::vector<wchar_t> block;
-    for (const wchar_t *name : {L"TEMP=", L"TMP="}) {
-        std::wstring entry = name + temp;
-        block.insert(block.end(), entry.begin(), entry.end());
-        block.push_back(L'\0');
-    }
-    wchar_t *current = GetEnvironmentStringsW();
-    for (const wchar_t *p = current; *p; p += wcslen(p) + 1)
-        if (_wcsnicmp(p, L"TEMP=", 5) != 0 && _wcsnicmp(p, L"TMP=", 4) != 0) {
-            block.insert(block.end(), p, p + wcslen(p) + 1);
-        }
-    FreeEnvironmentStringsW(current);
-    block.push_back(L'\0');
+    std::vector<wchar_t> block = environmentWithTemp(temp);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
@@ -519,8 +471,7 @@ DWORD runCleanupWithTemp(const std::wstring &temp, const std::string &arguments)
 TEST(CleanupProgramTest, ShortFormOfAFolderBeyondTheCodePageIsTakenAndNothingStays)
 {
     std::wostringstream name;
-    name << wideOf(temporaryFolder()) << L"\\tavrix-cleanup-test \u0141ukasz \u30e6\u30fc\u30b6\u30fc-"
-         << GetCurrentProcessId();
+    name << wideOf(temporaryFolder()) << L"\\tavrix-cleanup-test " << UnicodeProfileName << L"-" << GetCurrentProcessId();
     std::wstring profile = name.str();
     std::wstring temp = profile + L"\\Temp";
     struct Case {
@@ -542,7 +493,7 @@ TEST(CleanupProgramTest, ShortFormOfAFolderBeyondTheCodePageIsTakenAndNothingSta
         EXPECT_EQ((DWORD)CleanupExitDone, runCleanupWithTemp(temp, argument)) << argument;
         std::vector<std::wstring> left;
         for (DWORD waited = 0; waited < 30000; waited += 100) {
-            left = entriesOf(temp);
+            left = folderEntriesWide(temp);
             if (left.empty())
                 break;
             Sleep(100);
@@ -564,7 +515,7 @@ TEST(CleanupProgramTest, LogThroughALinkInTheTemporaryFolderIsNeverWritten)
     std::string theirs = temp + "-theirs";
     makeFolders(temp);
     makeFolders(theirs);
-    for (LinkKind kind : {HardLink, SymbolicLink}) {
+    for (LinkKind kind : EveryLinkKind) {
         SCOPED_TRACE(linkKindName(kind));
         writeFileText(theirs + "\\system.ini", "system file\n");
         ASSERT_TRUE(makeLink(kind, theirs + "\\system.ini", temp + "\\tavrix-cleanup.log"));

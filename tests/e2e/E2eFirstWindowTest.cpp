@@ -10,27 +10,11 @@
 #include "E2eFixture.h"
 #include "E2eHarness.h"
 #include "LinuxCommand.h"
+#include "RuntimePackage.h"
 #include "SetupRuns.h"
 #include "TestWindows.h"
 
 namespace {
-
-// The program file name (lower case, no folder) of a process.
-std::string programOf(DWORD processId)
-{
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process)
-        return "";
-    char image[MAX_PATH] = "";
-    DWORD size = MAX_PATH;
-    if (!QueryFullProcessImageNameA(process, 0, image, &size))
-        image[0] = '\0';
-    CloseHandle(process);
-    std::string name = image;
-    name = name.substr(name.find_last_of('\\') + 1);
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    return name;
-}
 
 struct Sample {
     std::map<DWORD, std::string> programs; // process id -> program, remembered
@@ -52,7 +36,7 @@ BOOL CALLBACK sampleWindow(HWND window, LPARAM param)
     GetWindowThreadProcessId(window, &processId);
     auto known = sample->programs.find(processId);
     if (known == sample->programs.end())
-        known = sample->programs.emplace(processId, programOf(processId)).first;
+        known = sample->programs.emplace(processId, programOfProcess(processId)).first;
     if (known->second == "firstwindow.exe")
         sample->first = window;
     else if (known->second == "installer.exe") {
@@ -143,23 +127,14 @@ Seen watchRun(const std::string &program, const std::string &arguments, const st
     return seen;
 }
 
-class E2eFirstWindowTest : public E2eTest {
+class E2eFirstWindowTest : public E2eRuntimePackageTest {
 protected:
     void SetUp() override
     {
         E2eTest::SetUp();
-        base = scratchFolder("firstwindow");
-        package = base + "\\demo";
-        runtime = base + "\\runtime";
-        downloads = base + "\\Downloads";
-        temp = base + "\\Temp";
-        for (const std::string &folder : {package, runtime, downloads, temp})
-            makeFolders(folder);
-        installer = productProgram("installer.exe");
+        makeRuntimePackageFolders("firstwindow");
         ASSERT_TRUE(fileExists(productProgram("firstwindow.exe")));
     }
-
-    std::string base, package, runtime, downloads, temp, installer;
 };
 
 // A runtime of 32 MB that does not compress: long enough an unpack to see
@@ -171,28 +146,14 @@ TEST_F(E2eFirstWindowTest, VisibleRunShowsTheFirstWindowAndItsBarQuietRunShowsNo
     std::string jre = scratchFolder("jre17");
     FakeJvm::createHome(jre, {"java.exe", "javaw.exe"}, {{"version", "17.0.2"}});
     registerJvm("Java Runtime Environment", "17", jre, "0");
-    FakeJvm::createHome(runtime, {"java.exe", "javaw.exe"}, {{"version", "17.0.9"}});
-    writeFileText(runtime + "\\release", "JAVA_VERSION=\"17.0.9\"\n");
-    makeFolders(runtime + "\\lib");
-    std::string modules;
-    modules.reserve(32 << 20);
-    unsigned seed = 11;
-    for (size_t i = 0; i < (32u << 20); i++) {
-        seed = seed * 1103515245 + 12345;
-        modules += (char)(seed >> 16);
-    }
-    writeFileText(runtime + "\\lib\\modules", modules);
+    writeFakeRuntime({{"version", "17.0.9"}}, "JAVA_VERSION=\"17.0.9\"\n", 32u << 20, 11);
     writeFileText(package + "\\install.jar", "jar");
     writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
                                              "jvmSelfExtractor=runtime-setup.exe\r\n"
                                              "loaderJavaCommand=tavrix.demo.Wizard\r\n");
     std::string output;
     std::string setup = downloads + "\\demo-setup.exe";
-    ASSERT_EQ(0, runLinuxCommand({packProgram(), "--arch", machineOf(installer), "--programs",
-                                  unixPathOf(installer.substr(0, installer.find_last_of('\\'))), "--runtime",
-                                  unixPathOf(runtime), "--out", unixPathOf(setup), unixPathOf(package)},
-                                 &output))
-        << output;
+    ASSERT_EQ(0, packWithRuntime(setup, false, &output)) << output;
     EXPECT_NE(std::string::npos, output.find("shows its first window at once")) << output;
 
     Seen visible = watchRun(setup, "", downloads, temp, 240000);

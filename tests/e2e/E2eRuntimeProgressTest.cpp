@@ -8,30 +8,13 @@
 // dist\x86 in the x86 lane).
 #include <algorithm>
 
-#include "E2eFixture.h"
 #include "E2eHarness.h"
 #include "LinuxCommand.h"
+#include "RuntimePackage.h"
 #include "SetupRuns.h"
 #include "TestWindows.h"
 
 namespace {
-
-// The program file name (lower case, no folder) of a process.
-std::string programOf(DWORD processId)
-{
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process)
-        return "";
-    char image[MAX_PATH] = "";
-    DWORD size = MAX_PATH;
-    if (!QueryFullProcessImageNameA(process, 0, image, &size))
-        image[0] = '\0';
-    CloseHandle(process);
-    std::string name = image;
-    name = name.substr(name.find_last_of('\\') + 1);
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    return name;
-}
 
 // installer.exe's visible status dialog (the first window has the same
 // title, line and bar, in firstwindow.exe), or null
@@ -41,7 +24,7 @@ BOOL CALLBACK findStatusDialog(HWND window, LPARAM param)
         return TRUE;
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    if (programOf(processId) != "installer.exe")
+    if (programOfProcess(processId) != "installer.exe")
         return TRUE;
     *(HWND *)param = window;
     return FALSE;
@@ -101,38 +84,24 @@ std::string barText(const std::vector<int> &bar)
     return text;
 }
 
-class E2eRuntimeProgressTest : public E2eTest {
+class E2eRuntimeProgressTest : public E2eRuntimePackageTest {
 protected:
     void SetUp() override
     {
-        E2eTest::SetUp();
-        base = scratchFolder("runtimebar");
-        package = base + "\\demo";
-        runtime = base + "\\runtime";
-        downloads = base + "\\Downloads";
-        temp = base + "\\Temp";
-        for (const std::string &folder : {package, runtime, downloads, temp})
-            makeFolders(folder);
-        installer = productProgram("installer.exe");
+        E2eRuntimePackageTest::SetUp();
+        makeRuntimePackageFolders("runtimebar");
     }
 
-    // tavrix-pack on a package folder, with a runtime folder or without one
-    void pack(const std::string &folder, const std::string &runtimeFolder, const std::string &out,
-              bool nsiOnly = false)
+    // tavrix-pack on a folder of the author's own, without a runtime
+    void packWithoutRuntime(const std::string &folder, const std::string &out)
     {
-        std::vector<std::string> argv = {packProgram(), "--arch", machineOf(installer), "--programs",
-                                         unixPathOf(installer.substr(0, installer.find_last_of('\\')))};
-        if (!runtimeFolder.empty())
-            argv.insert(argv.end(), {"--runtime", unixPathOf(runtimeFolder)});
-        argv.insert(argv.end(), {"--out", unixPathOf(out)});
-        if (nsiOnly)
-            argv.push_back("--nsi-only");
-        argv.push_back(unixPathOf(folder));
         std::string output;
-        ASSERT_EQ(0, runLinuxCommand(argv, &output)) << output;
+        ASSERT_EQ(0, runLinuxCommand({packProgram(), "--arch", machineOf(installer), "--programs",
+                                      unixPathOf(installer.substr(0, installer.find_last_of('\\'))), "--out",
+                                      unixPathOf(out), unixPathOf(folder)},
+                                     &output))
+            << output;
     }
-
-    std::string base, package, runtime, downloads, temp, installer;
 };
 
 // A runtime of 48 MB in 768 files that do not compress: an install long
@@ -140,37 +109,29 @@ protected:
 // folder ([$AppDir]), so nothing stays on the machine.
 TEST_F(E2eRuntimeProgressTest, BarFollowsTheRuntimeOnlyWhenThePackageRecordsItsSize)
 {
-    FakeJvm::createHome(runtime, {"java.exe", "javaw.exe"}, {{"version", "17.0.9"}});
-    writeFileText(runtime + "\\release", "JAVA_VERSION=\"17.0.9\"\n");
+    writeFakeRuntime({{"version", "17.0.9"}}, "JAVA_VERSION=\"17.0.9\"\n", 0, 23);
     // many files, as a runtime has: each costs the archive its own open and close
-    unsigned seed = 23;
     for (int folder = 0; folder < 8; folder++) {
         std::string lib = runtime + "\\lib\\part" + std::to_string(folder);
         makeFolders(lib);
-        for (int file = 0; file < 96; file++) {
-            std::string bytes;
-            bytes.reserve(64 << 10);
-            for (size_t i = 0; i < (64u << 10); i++) {
-                seed = seed * 1103515245 + 12345;
-                bytes += (char)(seed >> 16);
-            }
-            writeFileText(lib + "\\f" + std::to_string(file), bytes);
-        }
+        for (int file = 0; file < 96; file++)
+            writeFileText(lib + "\\f" + std::to_string(file), randomBytes(64 << 10, 96 * folder + file));
     }
     const std::string control = "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
                                 "jvmSelfExtractor=runtime-setup.exe\r\npredefinedJvmInstallDir=[$AppDir]\r\n"
                                 "jvmHomeDir=./jre\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n";
     writeFileText(package + "\\install.jar", "jar");
     writeFileText(package + "\\qiv.control", control);
+    std::string output;
     std::string recorded = downloads + "\\recorded-setup.exe";
-    pack(package, runtime, recorded);
+    ASSERT_EQ(0, packWithRuntime(recorded, false, &output)) << output;
 
     // the same archive, shipped as a file of the author's own package
     std::string own = base + "\\own";
     makeFolders(own);
     writeFileText(own + "\\install.jar", "jar");
     writeFileText(own + "\\qiv.control", control);
-    pack(package, runtime, downloads + "\\demo-setup.nsi", true);
+    ASSERT_EQ(0, packWithRuntime(downloads + "\\demo-setup.nsi", true, &output)) << output;
     std::string script = readFileText(downloads + "\\demo-setup.nsi");
     size_t at = script.find("File \"/oname=runtime-setup.exe\" \"demo-setup.files/");
     ASSERT_NE(std::string::npos, at) << script;
@@ -178,7 +139,7 @@ TEST_F(E2eRuntimeProgressTest, BarFollowsTheRuntimeOnlyWhenThePackageRecordsItsS
     std::string archive = downloads + "\\demo-setup.files\\" + script.substr(from, script.find('"', from) - from);
     ASSERT_TRUE(CopyFileA(archive.c_str(), (own + "\\runtime-setup.exe").c_str(), FALSE)) << archive;
     std::string unrecorded = downloads + "\\own-setup.exe";
-    pack(own, "", unrecorded);
+    packWithoutRuntime(own, unrecorded);
 
     BarSeen visible = watchStatusBar(recorded, "", downloads, temp, 300000);
     ASSERT_TRUE(visible.ended);

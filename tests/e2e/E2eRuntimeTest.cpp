@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "E2eFixture.h"
+#include "RuntimePackage.h"
+#include "FolderEntries.h"
 #include "FolderSecurity.h"
 #include "LinuxCommand.h"
 #include "SetupRuns.h"
@@ -15,23 +17,6 @@
 #include <shlobj.h>
 
 namespace {
-
-std::vector<std::string> entriesIn(const std::string &folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A windowless program run to its end in a folder with TEMP and TMP set;
 // its exit code, or 99 when it did not end in time.
@@ -44,17 +29,6 @@ DWORD runQuietly(const std::string &program, const std::string &arguments, const
         return 98;
     }
     return run.ended ? run.exitCode : 99;
-}
-
-std::string randomBytes(size_t count, unsigned seed)
-{
-    std::string bytes;
-    bytes.reserve(count);
-    for (size_t i = 0; i < count; i++) {
-        seed = seed * 1103515245 + 12345;
-        bytes += (char)(seed >> 16);
-    }
-    return bytes;
 }
 
 std::string registryString(const std::string &key, const std::string &value)
@@ -105,19 +79,12 @@ private:
     std::vector<std::string> added;
 };
 
-class E2eRuntimeTest : public E2eTest {
+class E2eRuntimeTest : public E2eRuntimePackageTest {
 protected:
     void SetUp() override
     {
         E2eTest::SetUp();
-        base = scratchFolder("runtime");
-        package = base + "\\demo";
-        runtime = base + "\\runtime";
-        downloads = base + "\\Downloads";
-        temp = base + "\\Temp";
-        for (const std::string &folder : {package, runtime, downloads, temp})
-            makeFolders(folder);
-        installer = productProgram("installer.exe");
+        makeRuntimePackageFolders("runtime");
         arch = machineOf(installer);
         ASSERT_FALSE(arch.empty()) << installer;
         ASSERT_FALSE(keyExists("SOFTWARE\\JavaSoft")) << "the scenario starts with no JVM registered";
@@ -126,10 +93,9 @@ protected:
     // the fake JVM as a runtime folder: launchers, settings, release, a few MB of lib
     void fakeRuntime(const std::string &version)
     {
-        FakeJvm::createHome(runtime, {"java.exe", "javaw.exe"}, {{"version", version}, {"keepFiles", "native.properties"}});
-        writeFileText(runtime + "\\release", "IMPLEMENTOR=\"Tavrix tests\"\nJAVA_VERSION=\"" + version + "\"\n");
+        writeFakeRuntime({{"version", version}, {"keepFiles", "native.properties"}},
+                         "IMPLEMENTOR=\"Tavrix tests\"\nJAVA_VERSION=\"" + version + "\"\n", 4 << 20, 7);
         makeFolders(runtime + "\\lib\\security");
-        writeFileText(runtime + "\\lib\\modules", randomBytes(4 << 20, 7));
         writeFileText(runtime + "\\lib\\security\\cacerts", "certificates");
     }
 
@@ -137,14 +103,7 @@ protected:
     // and its files with --nsi-only)
     int pack(std::string *output, bool nsiOnly = false)
     {
-        std::vector<std::string> argv = {packProgram(), "--arch", arch, "--programs",
-                                         unixPathOf(installer.substr(0, installer.find_last_of('\\'))),
-                                         "--runtime", unixPathOf(runtime), "--out",
-                                         unixPathOf(nsiOnly ? downloads + "\\demo-setup.nsi" : setup())};
-        if (nsiOnly)
-            argv.push_back("--nsi-only");
-        argv.push_back(unixPathOf(package));
-        return runLinuxCommand(argv, output);
+        return packWithRuntime(nsiOnly ? downloads + "\\demo-setup.nsi" : setup(), nsiOnly, output);
     }
     std::string setup() const { return downloads + "\\demo-setup.exe"; }
 
@@ -153,7 +112,7 @@ protected:
     {
         std::vector<std::string> left;
         for (int waited = 0; waited < 60000; waited += 250) {
-            left = entriesIn(temp);
+            left = folderEntries(temp);
             if (left.empty())
                 break;
             Sleep(250);
@@ -161,7 +120,7 @@ protected:
         return left;
     }
 
-    std::string base, package, runtime, downloads, temp, installer, arch;
+    std::string arch;
 };
 
 // The archive on its own, run as the bootstrapper runs it: in the folder
@@ -197,7 +156,7 @@ TEST_F(E2eRuntimeTest, ArchiveWritesEveryFileOrTakesBackWhatItWrote)
         }
         EXPECT_EQ(c.exitCode, runQuietly(archive, "", target, temp, 120000)) << c.name;
         if (c.exitCode == 0) {
-            EXPECT_EQ(std::vector<std::string>{"jre"}, entriesIn(target));
+            EXPECT_EQ(std::vector<std::string>{"jre"}, folderEntries(target));
             for (const char *file : {"bin\\java.exe", "bin\\javaw.exe", "lib\\modules", "lib\\security\\cacerts",
                                      "release", "fakejava.ini"})
                 EXPECT_EQ(readFileText(runtime + "\\" + file), readFileText(target + "\\jre\\" + file)) << file;
@@ -205,10 +164,10 @@ TEST_F(E2eRuntimeTest, ArchiveWritesEveryFileOrTakesBackWhatItWrote)
             // what it wrote before the failure is gone; the folder it could not replace stays
             EXPECT_FALSE(fileExists(target + "\\jre\\bin\\java.exe")) << c.name;
             EXPECT_FALSE(isFolder(target + "\\jre\\bin")) << c.name;
-            EXPECT_EQ(std::vector<std::string>{"modules"}, entriesIn(target + "\\jre\\lib"));
+            EXPECT_EQ(std::vector<std::string>{"modules"}, folderEntries(target + "\\jre\\lib"));
             EXPECT_EQ("the user's", readFileText(target + "\\" + c.blocker + "\\kept.txt"));
         }
-        EXPECT_EQ(std::vector<std::string>{}, entriesIn(temp)) << c.name;
+        EXPECT_EQ(std::vector<std::string>{}, folderEntries(temp)) << c.name;
     }
 }
 
@@ -363,7 +322,7 @@ TEST_F(E2eRuntimeTest, ArchiveThatCannotWriteEndsWithThePackagedJvmError)
     EXPECT_EQ(4u, runQuietly(setup(), "-q details", downloads, temp, 240000));
     EXPECT_FALSE(keyExists("SOFTWARE\\JavaSoft\\Java Runtime Environment"));
     EXPECT_FALSE(fileExists(target + "\\bin\\java.exe"));
-    EXPECT_EQ(std::vector<std::string>{"lib"}, entriesIn(target));
+    EXPECT_EQ(std::vector<std::string>{"lib"}, folderEntries(target));
     EXPECT_TRUE(FakeJvm::runs(target).empty());
     std::string errors = readFileText(downloads + "\\errors.log");
     EXPECT_NE(std::string::npos, errors.find("Unable to install JRE 17.0.9")) << errors;

@@ -10,28 +10,12 @@
 
 
 #include "E2eFixture.h"
+#include "FolderEntries.h"
 #include "FolderSecurity.h"
 #include "LinuxCommand.h"
 #include "SetupRuns.h"
 
 namespace {
-
-std::vector<std::string> foldersIn(const std::string &folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name + ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? "\\" : ""));
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // One run of a setup program: its own environment additions, the windows
 // its process shows (message boxes are read and answered with OK).
@@ -392,7 +376,7 @@ TEST_F(E2eSetupTest, UnpackFailureLeavesNothingBehind)
         ASSERT_TRUE(run.ended);
         EXPECT_EQ(20u, run.exitCode) << c.arguments;
         EXPECT_FALSE(fileExists(record)) << "installer.exe must not run";
-        EXPECT_EQ(std::vector<std::string>{}, foldersIn(small)) << c.arguments;
+        EXPECT_EQ(std::vector<std::string>{}, folderEntries(small, FoldersMarked)) << c.arguments;
         if (c.box) {
             ASSERT_EQ(1u, run.boxTexts.size());
             EXPECT_NE(std::wstring::npos, run.boxTexts[0].find(L"could not be unpacked")) << run.boxTexts[0];
@@ -490,7 +474,7 @@ TEST_F(E2eSetupTest, RealInstallThroughTheSetupProgram)
     std::vector<std::string> left;
     DWORD waitStart = GetTickCount();
     for (int waited = 0; waited < 60000; waited += 250) {
-        left = foldersIn(temp);
+        left = folderEntries(temp, FoldersMarked);
         if (left.empty())
             break;
         Sleep(250);
@@ -523,7 +507,7 @@ TEST_F(E2eSetupTest, FailingInstallEndsWithTheInstallersCode)
         EXPECT_TRUE(run.boxTexts.empty());
         EXPECT_EQ(std::vector<std::wstring>{}, run.anyWindowTitles) << "a window was shown";
         EXPECT_GT(readFileText(downloads + "\\errors.log").size(), 0u)
-            << ::testing::PrintToString(foldersIn(downloads));
+            << ::testing::PrintToString(folderEntries(downloads, FoldersMarked));
         waitForProgramsGone("cleanup.exe", 30000);
     }
 }
@@ -718,8 +702,8 @@ TEST_F(E2eSetupTest, NamesTakenBeforehandAreNeverUsed)
     std::string cwd = probe["cwd"];
     // the fifth name: the four plain ones were taken
     EXPECT_EQ(0, _strnicmp(cwd.c_str(), (stem + "4-").c_str(), stem.size() + 2)) << cwd;
-    EXPECT_EQ(std::vector<std::string>{}, foldersIn(theirs)) << "written through a link";
-    EXPECT_EQ(std::vector<std::string>{"installer.exe"}, foldersIn(stem + "0"));
+    EXPECT_EQ(std::vector<std::string>{}, folderEntries(theirs, FoldersMarked)) << "written through a link";
+    EXPECT_EQ(std::vector<std::string>{"installer.exe"}, folderEntries(stem + "0", FoldersMarked));
     EXPECT_EQ("theirs", readFileText(stem + "0\\installer.exe"));
     EXPECT_EQ("a file of theirs", readFileText(stem + "3"));
     for (const std::string &link : links) {

@@ -14,6 +14,13 @@ namespace {
 
 class E2eTavrixStartTest : public E2eTest {
 protected:
+    // every scenario runs on the machine's JDK, through the forwarding launchers
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        jdk = registerForwardingJdk("17");
+    }
+
     // A package of the real test class, the starter class and the jar.
     void fillPackage(InstallPackage &package, const std::string &jar, const std::string &moreControl = "")
     {
@@ -31,15 +38,21 @@ protected:
     }
 
     static int runLines(const std::string &log) { return countLinesContaining(log, "run:"); }
+    // what the forwarding launchers ran on the JDK
+    std::string forwardedRuns() const { return readFileText(jdk + "\\javafwd-runs.txt"); }
+
+    std::string jdk;
 };
+
+// installer.exe's switches in every scenario, which reach the wizard
+const char Switches[] = "-q answers.txt";
 
 TEST_F(E2eTavrixStartTest, PlainJarRunsOnceWithItsArguments)
 {
-    std::string jdk = registerForwardingJdk("17");
     InstallPackage package("tavrixstart");
     fillPackage(package, "plain.jar");
 
-    InstallerRun run(package, "-q answers.txt");
+    InstallerRun run(package, Switches);
     ASSERT_TRUE(run.waitForEnd(120000));
     EXPECT_EQ(0u, run.exitCode()) << readFileText(package.startFolder() + "\\errors.log");
 
@@ -47,18 +60,17 @@ TEST_F(E2eTavrixStartTest, PlainJarRunsOnceWithItsArguments)
     std::string log = package.startFolder() + "\\plainsetup.log";
     EXPECT_EQ(1, runLines(log)) << readFileText(log);
     EXPECT_EQ(1, countLinesContaining(log, "run: [hello] [world] [-q] [answers.txt]")) << readFileText(log);
-    std::string runs = readFileText(jdk + "\\javafwd-runs.txt");
+    std::string runs = forwardedRuns();
     EXPECT_NE(std::string::npos, runs.find("arg=TavrixStart")) << runs;
     EXPECT_FALSE(fileExists(package.file("__qivwizard.sem"))) << "the bootstrapper takes the proof away";
 }
 
 TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmNeverRuns)
 {
-    std::string jdk = registerForwardingJdk("17");
     InstallPackage package("tavrixnewer");
     fillPackage(package, "plain-java18.jar");
 
-    InstallerRun run(package, "-q answers.txt");
+    InstallerRun run(package, Switches);
     ASSERT_TRUE(run.waitForEnd(120000));
     EXPECT_EQ((DWORD)InstallWizardNotStarted, run.exitCode());
     EXPECT_FALSE(fileExists(package.startFolder() + "\\plainsetup.log"));
@@ -69,13 +81,12 @@ TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmNeverRuns)
     EXPECT_EQ(2, countLinesContaining(errors, "cause: the wizard did not create __qivwizard.sem in the unpack "
                                               "folder, and the JVM ended with exit code 1"))
         << readFileText(errors);
-    std::string runs = readFileText(jdk + "\\javafwd-runs.txt");
+    std::string runs = forwardedRuns();
     EXPECT_NE(std::string::npos, runs.find("arg=TavrixStart")) << runs;
 }
 
 TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmFallsBackToThePackagedJvm)
 {
-    std::string jdk = registerForwardingJdk("17");
     InstallPackage package("tavrixfallback");
     // the packaged JVM: the fake JVM, which plays the wizard and proves its start
     std::string packaged = scratchFolder("packagedjvm") + "\\jvm";
@@ -85,11 +96,11 @@ TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmFallsBackToThePackagedJvm)
                       {{"msvcrt", "no"}, {"launchers", "java.exe,javaw.exe,jre.exe,jrew.exe"},
                        {"jvm.version", "1.8.0_401"}, {"jvm.wizardSem", "yes"}});
 
-    InstallerRun run(package, "-q answers.txt");
+    InstallerRun run(package, Switches);
     ASSERT_TRUE(run.waitForEnd(120000));
     EXPECT_EQ(0u, run.exitCode()) << readFileText(package.startFolder() + "\\errors.log");
     // the machine's JDK could not load the class: TavrixStart proved nothing there
-    std::string runs = readFileText(jdk + "\\javafwd-runs.txt");
+    std::string runs = forwardedRuns();
     EXPECT_NE(std::string::npos, runs.find("arg=TavrixStart")) << runs;
     EXPECT_FALSE(fileExists(package.startFolder() + "\\plainsetup.log"));
     // the packaged JVM was installed and started the same command once

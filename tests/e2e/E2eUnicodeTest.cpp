@@ -9,18 +9,10 @@
 #include "ErrorBoxWatcher.h"
 #include "LinuxCommand.h"
 #include "SetupRuns.h"
+#include "FolderEntries.h"
+#include "UnicodeFolders.h"
 
 namespace {
-
-const wchar_t ProfileName[] = L"\u0141ukasz \u30e6\u30fc\u30b6\u30fc";
-const wchar_t DownloadName[] = L"T\u00e9l\u00e9chargements \u0141\u00f3d\u017a";
-
-std::string utf8Of(const std::wstring &text)
-{
-    std::vector<char> buffer(text.size() * 4 + 1);
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, buffer.data(), (int)buffer.size(), NULL, NULL);
-    return n > 0 ? buffer.data() : "";
-}
 
 std::string readWide(const std::wstring &path)
 {
@@ -37,22 +29,6 @@ std::string readWide(const std::wstring &path)
     return text;
 }
 
-std::vector<std::wstring> namesIn(const std::wstring &folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
-
 std::string listOf(const std::vector<std::wstring> &names)
 {
     std::string text;
@@ -61,77 +37,16 @@ std::string listOf(const std::vector<std::wstring> &names)
     return text;
 }
 
-// One HKCU\Environment value, put back (or removed) when the object goes.
-class EnvironmentValueGuard {
-public:
-    EnvironmentValueGuard(const wchar_t *name, const std::wstring &value) : name(name)
-    {
-        RegCreateKeyExW(HKEY_CURRENT_USER, L"Environment", 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL);
-        DWORD size = 0;
-        existed = RegQueryValueExW(key, name, NULL, &type, NULL, &size) == ERROR_SUCCESS;
-        if (existed) {
-            old.resize(size);
-            RegQueryValueExW(key, name, NULL, &type, old.data(), &size);
-        }
-        RegSetValueExW(key, name, 0, REG_SZ, (const BYTE *)value.c_str(), (DWORD)(value.size() + 1) * 2);
-    }
-    ~EnvironmentValueGuard()
-    {
-        if (existed)
-            RegSetValueExW(key, name, 0, type, old.data(), (DWORD)old.size());
-        else
-            RegDeleteValueW(key, name);
-        RegCloseKey(key);
-    }
-
-private:
-    const wchar_t *name;
-    HKEY key = NULL;
-    bool existed = false;
-    DWORD type = REG_SZ;
-    std::vector<BYTE> old;
-};
-
-// The environment block a new logon would give: this process's, with TEMP
-// and TMP read back from HKCU\Environment.
-std::vector<wchar_t> environmentFromRegistry()
-{
-    std::wstring temp;
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Environment", 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        wchar_t value[1024];
-        DWORD size = sizeof value - sizeof(wchar_t);
-        if (RegQueryValueExW(key, L"TEMP", NULL, NULL, (BYTE *)value, &size) == ERROR_SUCCESS) {
-            value[size / sizeof(wchar_t)] = L'\0';
-            temp = value;
-        }
-        RegCloseKey(key);
-    }
-    std::vector<wchar_t> block;
-    auto add = [&block](const std::wstring &line) {
-        block.insert(block.end(), line.begin(), line.end());
-        block.push_back(L'\0');
-    };
-    add(L"TEMP=" + temp);
-    add(L"TMP=" + temp);
-    wchar_t *current = GetEnvironmentStringsW();
-    for (const wchar_t *p = current; *p; p += wcslen(p) + 1)
-        if (_wcsnicmp(p, L"TEMP=", 5) != 0 && _wcsnicmp(p, L"TMP=", 4) != 0)
-            add(p);
-    FreeEnvironmentStringsW(current);
-    block.push_back(L'\0');
-    return block;
-}
-
 class E2eUnicodeTest : public E2eTest {
 protected:
     void SetUp() override
     {
         E2eTest::SetUp();
-        profile = std::wstring(L"C:\\users\\") + ProfileName;
-        temp = profile + L"\\Temp";
-        downloads = profile + L"\\Downloads\\" + DownloadName;
-        for (const std::wstring &folder : {profile, temp, profile + L"\\Downloads", downloads})
+        UnicodeProfile user = unicodeProfileBelow(L"C:\\users");
+        profile = user.profile;
+        temp = user.temp;
+        downloads = user.downloads;
+        for (const std::wstring &folder : user.folders())
             ASSERT_TRUE(CreateDirectoryW(folder.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
         package = scratchFolder("unicode-package");
         tempGuard.reset(new EnvironmentValueGuard(L"TEMP", temp));
@@ -143,7 +58,7 @@ protected:
         tempGuard.reset();
         tmpGuard.reset();
         std::string output;
-        runLinuxCommand({"rm", "-rf", unixPathOf("C:\\users") + "/" + utf8Of(ProfileName)}, &output);
+        runLinuxCommand({"rm", "-rf", unixPathOf("C:\\users") + "/" + utf8Of(UnicodeProfileName)}, &output);
         E2eTest::TearDown();
     }
 
@@ -195,7 +110,7 @@ protected:
     {
         std::vector<std::wstring> left;
         for (int waited = 0; waited < 60000; waited += 250) {
-            left = namesIn(temp);
+            left = folderEntriesWide(temp);
             if (left.empty())
                 break;
             Sleep(250);
@@ -227,7 +142,7 @@ TEST_F(E2eUnicodeTest, InstallsFromAProfileBeyondTheCodePageQuietAndVisible)
         EXPECT_NE(std::string::npos, runs.find("arg=tavrix.demo.Wizard")) << runs;
         std::string report = readWide(downloads + L"\\wizard.log");
         EXPECT_NE(std::string::npos, report.find("start proved: true")) << "logs in the download folder: "
-                                                                        << listOf(namesIn(downloads));
+                                                                        << listOf(folderEntriesWide(downloads));
         EXPECT_EQ("", listOf(leftInTemp())) << "left in the temporary folder";
     }
 }
@@ -252,7 +167,7 @@ TEST_F(E2eUnicodeTest, AFailingInstallLeavesItsErrorsInTheDownloadFolder)
         }
         EXPECT_EQ(2u, code) << utf8Of(c.arguments); // no installed JVM fits, the package carries none
         EXPECT_EQ(c.boxes, boxes.size()) << utf8Of(c.arguments);
-        EXPECT_GT(readWide(downloads + L"\\errors.log").size(), 0u) << listOf(namesIn(downloads));
+        EXPECT_GT(readWide(downloads + L"\\errors.log").size(), 0u) << listOf(folderEntriesWide(downloads));
         EXPECT_EQ("", listOf(leftInTemp())) << "left in the temporary folder";
     }
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "../check/CheckedPackage.h"
 #include "../check/MemoryPackage.h"
 #include "check/CheckReport.h"
 #include "check/JarCheck.h"
@@ -87,31 +88,9 @@ struct Checked {
         checkPackageFiles(&files, &check, &options);
     }
     ~Checked() { releasePackageCheck(&check); }
-    std::vector<std::string> kinds() const
-    {
-        std::vector<std::string> result;
-        for (unsigned i = 0; i < check.findingCount; i++)
-            result.push_back(std::string(findingKindName(check.findings[i].kind)) + "@" +
-                             std::to_string(check.findings[i].line));
-        std::sort(result.begin(), result.end());
-        return result;
-    }
-    std::string texts() const
-    {
-        std::string result;
-        for (unsigned i = 0; i < check.findingCount; i++)
-            result += std::string(check.findings[i].text) + "\n";
-        return result;
-    }
+    std::vector<std::string> kinds() const { return findingKinds(check); }
+    std::string texts() const { return findingTexts(check); }
 };
-
-MemoryPackage authorFolder(const std::string &control, const std::string &jar)
-{
-    MemoryPackage package;
-    package.add("qiv.control", control);
-    package.add("install.jar", jar);
-    return package;
-}
 
 struct JarCase {
     const char *name;
@@ -169,7 +148,7 @@ TEST(JarCheck, FindingsTable)
         {"a jar with a manifest alone holds no class", plain, makeJar({{"META-INF/MANIFEST.MF", PlainManifest}}), {}, 1, {"class-not-in-jar@2"}, ""},
     };
     for (const JarCase &c : cases) {
-        MemoryPackage package = authorFolder(c.control, c.jar);
+        MemoryPackage package = controlAndJar(c.control, c.jar);
         for (const auto &file : c.add)
             package.add(file.first, file.second);
         if (!c.packSource) // what an unpacked package holds besides
@@ -252,7 +231,7 @@ TEST(JarCheck, RulesNewestJava)
 
 TEST(JarCheck, ReportsForPeopleAndTools)
 {
-    MemoryPackage package = authorFolder("jvmRequiredVersion=1.8\r\nloaderJavaCommand=acme.PlainSetup\r\n", plainJar(61));
+    MemoryPackage package = controlAndJar("jvmRequiredVersion=1.8\r\nloaderJavaCommand=acme.PlainSetup\r\n", plainJar(61));
     Checked checked(package, 1);
     char *text = NULL;
     size_t size = 0;

@@ -1,5 +1,6 @@
 #include "CleanupRuns.h"
 #include "TestSupport.h"
+#include "UnicodeFolders.h"
 
 #include <algorithm>
 
@@ -57,10 +58,10 @@ TEST_F(CleanupStartTest, SameFolderInOtherLetterCaseDeletesBothPrograms)
 // clean-up program, which would delete it, is never started.
 TEST_F(CleanupStartTest, SameFolderUnderAnotherSpellingIsNeverHandedOn)
 {
-    std::wstring base = std::wstring(folder->path().begin(), folder->path().end());
+    std::wstring base = wideOf(folder->path());
     struct Case {
         const wchar_t *name;
-    } cases[] = {{L"Unpack Folder With A Long Name"}, {L"\u0141ukasz \u30e6\u30fc\u30b6\u30fc"}};
+    } cases[] = {{L"Unpack Folder With A Long Name"}, {UnicodeProfileName}};
     for (const Case &c : cases) {
         std::wstring wide = base + L"\\" + c.name;
         ASSERT_TRUE(CreateDirectoryW(wide.c_str(), NULL));

@@ -159,6 +159,32 @@ TEST(PackPlanTest, TheAuthorsOwnTestClassStays)
     }
 }
 
+// The plan names the programs tavrix-pack adds, which the author's key signs:
+// never the added classes, never a program of the author's own (whatever
+// its name), always the runtime archive wherever it goes.
+TEST(PackPlanTest, TheAddedProgramsAreTheOnesToSign)
+{
+    PackAddedParts parts = addedParts();
+    parts.starterClass = "/dist/java/TavrixStart.class";
+    parts.firstWindow = "/dist/x64/firstwindow.exe";
+    parts.runtimeArchive = "/tmp/stage/runtime.exe";
+    parts.runtimeArchivePlace = "jvm\\runtime.exe";
+    PackFolderContent content;
+    content.files = {"qiv.control", "install.jar", "bin/installer.exe", "tools/cleanup.exe", "setup.exe"};
+    content.folders = {"bin", "tools"};
+    PackPlan plan;
+    std::string error;
+    ASSERT_TRUE(planPackage(content, parts, &plan, &error)) << error;
+    std::vector<std::string> programs;
+    for (const PackEntry &entry : plan.entries)
+        if (entry.program) {
+            EXPECT_TRUE(entry.added) << entry.name;
+            programs.push_back((entry.folder.empty() ? "" : entry.folder + "\\") + entry.name);
+        }
+    EXPECT_EQ((std::vector<std::string>{"firstwindow.exe", "installer.exe", "cleanup.exe", "jvm\\runtime.exe"}),
+              programs);
+}
+
 // TavrixStart.class joins the package only when loaderJavaCommand names it
 // (tavrix-pack then sets its source), and never over the author's own.
 TEST(PackPlanTest, TheStarterClassOnlyWhenNamed)

@@ -7,6 +7,7 @@
 
 #include "ErrorBoxWatcher.h"
 #include "FakeJvm.h"
+#include "FolderEntries.h"
 #include "JvmInstallSupport.h"
 
 #include <algorithm>
@@ -162,22 +163,7 @@ protected:
             all[entry.first] = entry.second;
         createFakeArchive(unpack, "jvm-setup.exe", all);
     }
-    std::vector<std::string> leftInUnpackFolder()
-    {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((unpack + "\\*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return names;
-        do {
-            std::string name = data.cFileName;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> leftInUnpackFolder() { return folderEntries(unpack); }
     static std::string slashed(std::string path)
     {
         std::replace(path.begin(), path.end(), '\\', '/');

@@ -16,6 +16,7 @@ void removeLink(const std::string &link);
 
 // The kinds a test makes in a table.
 enum LinkKind { HardLink, SymbolicLink };
+const LinkKind EveryLinkKind[] = {HardLink, SymbolicLink};
 bool makeLink(LinkKind kind, const std::string &target, const std::string &link);
 const char *linkKindName(LinkKind kind);
 

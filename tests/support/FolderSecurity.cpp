@@ -4,24 +4,6 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-
-std::string securityText(const std::string &path)
-{
-    PSECURITY_DESCRIPTOR descriptor = NULL;
-    SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-    DWORD error = GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, parts, NULL, NULL, NULL, NULL, &descriptor);
-    if (error != ERROR_SUCCESS)
-        return "(error " + std::to_string(error) + ")";
-    char *text = NULL;
-    std::string result = "(not convertible)";
-    if (ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, parts, &text, NULL)) {
-        result = text;
-        LocalFree(text);
-    }
-    LocalFree(descriptor);
-    return result;
-}
-
 std::string sidOf(const std::string &account)
 {
     PSID sid = NULL;

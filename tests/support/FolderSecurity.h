@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-// Owner and DACL of a file or folder in SDDL (GetNamedSecurityInfo), or
-// "(error N)".
-std::string securityText(const std::string &path);
+#include "SecurityText.h" // securityText: owner and DACL in SDDL
 
 // An account of SDDL ("SY", "WD", "S-1-5-18") in S-1-... form.
 std::string sidOf(const std::string &account);

@@ -1,5 +1,6 @@
 #include "TestWindows.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -79,4 +80,20 @@ std::wstring wideFromUtf8(const std::string &text)
     if (count > 0)
         MultiByteToWideChar(CP_UTF8, 0, text.c_str(), (int)text.size(), &wide[0], count);
     return wide;
+}
+
+std::string programOfProcess(DWORD processId)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return "";
+    char image[MAX_PATH] = "";
+    DWORD size = MAX_PATH;
+    if (!QueryFullProcessImageNameA(process, 0, image, &size))
+        image[0] = '\0';
+    CloseHandle(process);
+    std::string name = image;
+    name = name.substr(name.find_last_of('\\') + 1);
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    return name;
 }

@@ -15,6 +15,10 @@ HWND createStatusLikeDialog(int textControl = 104);
 // Text of a window as wide characters.
 std::wstring windowTextW(HWND window);
 
+// The program file name of a process, lower case, without its folder
+// ("installer.exe"); "" when the process cannot be asked.
+std::string programOfProcess(DWORD processId);
+
 // Wide form of a UTF-8 text (for comparing what a window shows).
 std::wstring wideFromUtf8(const std::string &text);
 

@@ -29,6 +29,14 @@ protected:
         removeTree(theirs);
         SandboxTest::TearDown();
     }
+    // what one kind of link left in the start folder goes before the next kind
+    void clearStart(std::initializer_list<const char *> links, std::initializer_list<const char *> files)
+    {
+        for (const char *link : links)
+            removeLink(start + "\\" + link);
+        for (const char *file : files)
+            DeleteFileA((start + "\\" + file).c_str());
+    }
     std::string theirs;
     std::string start;
 };
@@ -59,8 +67,7 @@ TEST_F(SafeWriteTest, PlainFileIsAppendedAndAMissingOneCreated)
 
 TEST_F(SafeWriteTest, LinkedNameIsLeftAloneAndTheLineGoesToAFileOfItsOwn)
 {
-    const LinkKind kinds[] = {HardLink, SymbolicLink};
-    for (LinkKind kind : kinds) {
+    for (LinkKind kind : EveryLinkKind) {
         SCOPED_TRACE(linkKindName(kind));
         ASSERT_TRUE(makeLink(kind, theirs + "\\system.ini", start + "\\errors.log"));
         // a file of that name is there already: the next free one is taken
@@ -82,11 +89,7 @@ TEST_F(SafeWriteTest, LinkedNameIsLeftAloneAndTheLineGoesToAFileOfItsOwn)
         EXPECT_EQ("wizard\n", readFileText(start + "\\wizard-1.log"));
         EXPECT_EQ("system file\n", readFileText(theirs + "\\system.ini"));
 
-        removeLink(start + "\\errors.log");
-        removeLink(start + "\\wizard.log");
-        DeleteFileA((start + "\\errors-1.log").c_str());
-        DeleteFileA((start + "\\errors-2.log").c_str());
-        DeleteFileA((start + "\\wizard-1.log").c_str());
+        clearStart({"errors.log", "wizard.log"}, {"errors-1.log", "errors-2.log", "wizard-1.log"});
     }
 }
 
@@ -121,15 +124,14 @@ TEST_F(SafeWriteTest, StandardUserWritesAsBefore)
 
 TEST_F(SafeWriteTest, WriteTestNeverTouchesANameThatIsThere)
 {
-    const LinkKind kinds[] = {HardLink, SymbolicLink};
-    for (LinkKind kind : kinds) {
+    for (LinkKind kind : EveryLinkKind) {
         SCOPED_TRACE(linkKindName(kind));
         ASSERT_TRUE(makeLink(kind, theirs + "\\system.ini", start + "\\__qivtest.zos"));
         EXPECT_TRUE(folderTakesNewFiles(start.c_str(), "__qivtest.zos"));
         EXPECT_EQ("system file\n", readFileText(theirs + "\\system.ini"));
         EXPECT_TRUE(fileExists(start + "\\__qivtest.zos")) << "the link stays";
         EXPECT_FALSE(fileExists(start + "\\__qivtest-1.zos")) << "the probe went with its handle";
-        removeLink(start + "\\__qivtest.zos");
+        clearStart({"__qivtest.zos"}, {});
     }
     EXPECT_TRUE(folderTakesNewFiles(start.c_str(), "__qivtest.zos"));
     EXPECT_FALSE(fileExists(start + "\\__qivtest.zos"));

@@ -7,6 +7,7 @@
 #include "check/CheckReport.h"
 #include "check/MachineJvms.h"
 #include "check/PackageCheck.h"
+#include "install/PackageFileNames.h"
 
 static const char Usage[] =
     "usage: qivcheck [--json] [--unpacked] <package folder>\n"
@@ -54,7 +55,7 @@ static bool isAuthorFolder(const char *folder)
     PackageFiles files;
     folderPackageFiles(folder, &files);
     return files.probe(files.context, "installer.exe") == PackageMissing &&
-           files.probe(files.context, "META-INF\\MANIFEST.MF") == PackageMissing;
+           files.probe(files.context, ManifestFilename) == PackageMissing;
 }
 
 int main(int argc, char **argv)

@@ -112,7 +112,7 @@ Flag InstallJvm::installCompressedJvm(const char *requiredVersion, const char *m
             // the status window's bar follows the archive, when the package records its size
             char manifest[JvmInstallPathCapacity];
             unsigned long long runtimeBytes = 0;
-            if (joinPath(manifest, sizeof manifest, previous, PackageManifestFilename))
+            if (joinPath(manifest, sizeof manifest, previous, ManifestFilename))
                 runtimeBytes = manifestRecordedRuntimeBytes(manifest);
             RuntimeProgress progress;
             startRuntimeProgress(&progress, hwndStatus, current, runtimeBytes);

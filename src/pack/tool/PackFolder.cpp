@@ -122,6 +122,33 @@ std::string makeStagingFolder()
     return std::string(&name[0]);
 }
 
+std::string folderOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void StagingFolder::own(const std::string &path, bool keep)
+{
+    removeNow();
+    owned = path;
+    kept = keep;
+}
+
+void StagingFolder::removeNow()
+{
+    if (!owned.empty() && !kept)
+        removeTree(owned);
+    owned.clear();
+    kept = false;
+}
+
 void removeTree(const std::string &path)
 {
     struct stat info;

@@ -12,6 +12,11 @@
 // a folder, a device, a pipe) is refused with error set.
 bool listPackageFolder(const std::string &root, PackFolderContent *content, std::string *error);
 
+// The folder part of a path ("." for a bare name, "/" for one at the root)
+// and its last part.
+std::string folderOf(const std::string &path);
+std::string nameOf(const std::string &path);
+
 // The full path of a file or folder without links, or "" when it does not exist.
 std::string fullPath(const std::string &path);
 bool isFolder(const std::string &path);
@@ -25,6 +30,26 @@ std::string programFolder();
 // removeTree).
 std::string makeStagingFolder();
 void removeTree(const std::string &path);
+
+// A folder of this run that goes, with everything in it, when its owner
+// goes: on every way out of the program, failures included. A kept folder
+// (the files --nsi-only writes beside the script) stays.
+class StagingFolder {
+public:
+    StagingFolder() = default;
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+    ~StagingFolder() { removeNow(); }
+    // Takes path (already made) into this object's care.
+    void own(const std::string &path, bool kept = false);
+    // Removes the folder at once, unless kept; the object then owns nothing.
+    void removeNow();
+    const std::string &path() const { return owned; }
+
+private:
+    std::string owned;
+    bool kept = false;
+};
 // True when the folder holds only what --nsi-only writes there ("manifest",
 // "f1", "f2", ..., "icon"), nothing else and no folder.
 bool isStagingFolder(const std::string &path);

@@ -13,12 +13,6 @@
 
 #include "pack/tool/PackFolder.h"
 
-static std::string nameOf(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool prepareSigning(const SignOptions &options, const std::string &description, SignSettings *settings,
                     std::string *error)
 {

@@ -1,0 +1,244 @@
+// The checks of one run of tavrix-pack: the options, the package folder,
+// the control file, the package checker's rules, the parts tavrix-pack adds,
+// the plan and the output's place. None of them writes anything.
+#include "pack/tool/PackRun.h"
+
+#include "check/CheckReport.h"
+#include "check/JarCheck.h"
+#include "check/PackageCheck.h"
+#include "check/RuntimeRules.h"
+#include "pack/ControlFileCheck.h"
+#include "pack/SetupIdentity.h"
+#include "pack/SetupScript.h"
+#include "pack/WingetManifest.h"
+
+// letters, digits, "-", "_" and "." stay; anything else becomes "_"
+static void plainOnly(std::string *name)
+{
+    for (char &c : *name)
+        if (!isPlainName(std::string("a") + c))
+            c = '_';
+}
+
+// A setup program's script reads its files from "files" beside it in the
+// staging folder; an --nsi-only script "x.nsi" from "x.files" and builds
+// "x.exe", in plain letters.
+static ScriptNames scriptNames(const std::string &outName, bool nsiOnly)
+{
+    if (!nsiOnly)
+        return {"files", "setup.exe"};
+    std::string stem = outName;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".nsi") == 0)
+        stem.resize(stem.size() - 4);
+    plainOnly(&stem);
+    return {stem + ".files", stem + ".exe"};
+}
+
+// installer.exe or cleanup.exe for the chosen machine
+static bool findProgram(const std::string &folder, const char *name, PackArch arch, std::string *path,
+                        std::string *error)
+{
+    *path = folder + "/" + name;
+    std::string bytes;
+    if (!isFile(*path) || !readFileBytes(*path, &bytes)) {
+        *error = *path + " is missing: build it first (scripts/build) or name its folder with --programs";
+        return false;
+    }
+    unsigned wanted = arch == PackX64 ? 0x8664 : 0x14c;
+    unsigned machine = peMachine(bytes);
+    if (machine != wanted) {
+        *error = *path + " is " + (machine == 0x14c ? "a 32-bit (x86) program" : machine == 0x8664 ? "a 64-bit (x64) program" : "no Windows program") +
+                 ", not one for --arch " + (arch == PackX64 ? "x64" : "x86");
+        return false;
+    }
+    return true;
+}
+
+// The package folder, and the names of what the run writes.
+bool takeFolder(PackRun *run, std::string *error)
+{
+    run->folder = fullPath(run->options.folder);
+    if (run->folder.empty() || !isFolder(run->folder)) {
+        *error = run->options.folder + " is no folder";
+        return false;
+    }
+    if (run->folder == "/") {
+        *error = "the root folder is no package folder";
+        return false;
+    }
+    run->out = run->options.out.empty() ? defaultOutput(run->folder, run->options.nsiOnly) : run->options.out;
+    run->names = scriptNames(nameOf(run->out), run->options.nsiOnly);
+    return true;
+}
+
+// The name, version block and icon; the icon is staged beside the package's files.
+bool takeIdentity(PackRun *run, std::string *error)
+{
+    const SetupIdentity &identity = run->options.identity;
+    if (!identity.icon.empty()) {
+        if (!readFileBytes(identity.icon, &run->iconBytes)) {
+            *error = "--icon " + identity.icon + " does not read";
+            return false;
+        }
+        if (!isIconFile(run->iconBytes, error)) {
+            *error = "--icon " + identity.icon + " " + *error;
+            return false;
+        }
+    }
+    std::string iconFile = run->iconBytes.empty() ? "" : run->names.filesFolder + "/icon";
+    return identityScriptLines(identity, nameOf(run->folder), iconFile, &run->identityLines, error);
+}
+
+// The signing, checked (and its password taken) before any work.
+bool takeSigning(PackRun *run, std::string *error)
+{
+    const PackOptions &options = run->options;
+    std::string shownName = options.identity.name.empty() ? nameOf(run->folder) : options.identity.name;
+    if (!prepareSigning(options.sign, shownName, &run->signing, error))
+        return false;
+    if (run->signing.way != SignNone && options.nsiOnly) {
+        *error = "--nsi-only builds no program to sign: sign the setup program that makensis builds";
+        return false;
+    }
+    return true;
+}
+
+// The winget manifest's options and folder.
+bool takeWinget(PackRun *run, std::string *error)
+{
+    const PackOptions &options = run->options;
+    bool winget = !options.winget.folder.empty();
+    if (!winget && (!options.winget.id.empty() || !options.winget.url.empty() || !options.winget.license.empty() ||
+                    !options.winget.description.empty())) {
+        *error = "--id, --url, --license and --description belong to --winget-manifest FOLDER";
+        return false;
+    }
+    if (!winget)
+        return true;
+    if (options.nsiOnly) {
+        *error = "--nsi-only builds no program for a winget manifest to name";
+        return false;
+    }
+    if (!checkWingetOptions(options.winget, options.identity, error))
+        return false;
+    run->wingetFolder = fullPath(options.winget.folder);
+    if (run->wingetFolder.empty() || !isFolder(run->wingetFolder)) {
+        *error = "--winget-manifest " + options.winget.folder + " is no folder";
+        return false;
+    }
+    return true;
+}
+
+// The control file, read as the bootstrapper reads it; the runtime folder.
+bool checkControlAndRuntime(PackRun *run, std::string *error)
+{
+    int keys = 0;
+    if (!readPackageControl(run->folder + "/qiv.control", &keys, error))
+        return false;
+    if (run->options.runtime.empty())
+        return true;
+    run->runtimeFolder = fullPath(run->options.runtime);
+    if (run->runtimeFolder.empty() || !isFolder(run->runtimeFolder)) {
+        *error = "the runtime " + run->options.runtime + " is no folder";
+        return false;
+    }
+    return true;
+}
+
+// The package checker's rules (with the runtime's): errors stop the
+// packing, warnings are shown.
+bool checkPackageRules(PackRun *run, std::string *error)
+{
+    PackageFiles runtimeFiles;
+    RuntimeCheckSetting runtimeSetting = {&runtimeFiles, run->options.runtime.c_str(), run->options.arch == PackX64};
+    CheckOptions checkOptions = {};
+    checkOptions.packSource = 1;
+    checkOptions.standardUser = run->options.runAs == RunAsUser;
+    if (!run->runtimeFolder.empty()) {
+        folderPackageFiles(run->runtimeFolder.c_str(), &runtimeFiles);
+        checkOptions.runtime = &runtimeSetting;
+        checkOptions.runtimeFacts = &run->runtimeFacts;
+    }
+    PackageCheck check;
+    checkPackage(run->folder.c_str(), &check, &checkOptions);
+    bool checkFailed = check.errors > 0;
+    if (check.errors > 0 || check.warnings > 0)
+        writeCheckText(stderr, &check);
+    char archivePlace[5001], runtimeBelow[5001];
+    runtimeArchiveRule(keyValueOf(&check, "jvmSelfExtractor"), archivePlace, sizeof archivePlace);
+    runtimeHomeRule(keyValueOf(&check, "jvmHomeDir"), runtimeBelow, sizeof runtimeBelow);
+    run->archivePlace = archivePlace;
+    run->runtimeBelow = runtimeBelow;
+    run->startsThroughStarter = namesStarterClass(keyValueOf(&check, "loaderJavaCommand"));
+    releasePackageCheck(&check);
+    if (checkFailed)
+        *error = "the package check found errors (above); nothing was built";
+    return !checkFailed;
+}
+
+bool listFolder(PackRun *run, std::string *error)
+{
+    return listPackageFolder(run->folder, &run->content, error);
+}
+
+// The added parts of the chosen machine.
+bool findAddedParts(PackRun *run, std::string *error)
+{
+    const PackOptions &options = run->options;
+    PackAddedParts &parts = run->parts;
+    std::string dist = folderOf(programFolder());
+    std::string programs = options.programs.empty() ? dist + "/" + (options.arch == PackX64 ? "x64" : "x86")
+                                                    : fullPath(options.programs);
+    if (programs.empty()) {
+        *error = options.programs + " does not exist (--programs names the folder of installer.exe and cleanup.exe)";
+        return false;
+    }
+    if (!findProgram(programs, "installer.exe", options.arch, &parts.installer, error) ||
+        !findProgram(programs, "cleanup.exe", options.arch, &parts.cleanup, error))
+        return false;
+    parts.testClass = dist + "/java/TestJvm.class";
+    if (run->startsThroughStarter)
+        parts.starterClass = dist + "/java/" + StarterClassFilename;
+    // the first window: always beside the built programs; a --programs
+    // folder without one makes a setup program that shows none
+    if (options.programs.empty() || isFile(programs + "/" + FirstWindowName))
+        return findProgram(programs, FirstWindowName, options.arch, &parts.firstWindow, error);
+    return true;
+}
+
+// The plan, and the added classes it needs on this machine.
+bool planFiles(PackRun *run, std::string *error)
+{
+    if (!planPackage(run->content, run->parts, &run->plan, error))
+        return false;
+    const PackAddedParts &parts = run->parts;
+    bool addsTestClass = false;
+    for (const PackEntry &entry : run->plan.entries)
+        if (entry.added && entry.source == parts.testClass)
+            addsTestClass = true;
+    if (addsTestClass && !isFile(parts.testClass)) {
+        *error = parts.testClass + " is missing: build it first (scripts/build)";
+        return false;
+    }
+    if (!parts.starterClass.empty() && !isFile(parts.starterClass)) {
+        *error = parts.starterClass + " is missing: build it first (scripts/build)";
+        return false;
+    }
+    return true;
+}
+
+// The output's full path: in an existing folder, outside the package folder.
+bool placeOutput(PackRun *run, std::string *error)
+{
+    std::string outFolder = fullPath(folderOf(run->out));
+    if (outFolder.empty() || !isFolder(outFolder)) {
+        *error = "the folder of " + run->out + " does not exist";
+        return false;
+    }
+    run->out = outFolder + "/" + nameOf(run->out);
+    if (run->out.compare(0, run->folder.size() + 1, run->folder + "/") == 0) {
+        *error = run->out + " lies inside the package folder";
+        return false;
+    }
+    return true;
+}
