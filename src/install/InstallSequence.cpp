@@ -134,9 +134,9 @@ Flag Install::isJvmInstalled()
     }
     FindJvm *finder = new FindJvm();
     finder->setHwnd(hDlgMain);
-    finder->setSearchSettings(&jvmSearch);
     showStatusMessage(3);
-    Flag found = finder->isJvmInstalled(requiredVersion, minVersion, maxVersion, jvmType, jvmCommandName, jvmPath);
+    JvmRequest request = jvmRequest();
+    Flag found = finder->isJvmInstalled(&request, jvmPath);
     if (found) {
         traceMessage(TraceFilename, "Found correct version of JVM:", jvmPath);
         getJavaHomeDir(javaHome);
@@ -201,11 +201,9 @@ Flag Install::_installTheJvm()
 {
     InstallJvm *installer = new InstallJvm();
     installer->setHwnd(hDlgMain);
-    installer->setSearchSettings(&jvmSearch);
     Flag registerJvm = installer->configureWinReg();
-    Flag installed = installer->installJvm(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType,
-                                           jvmCommandName, installJvmFrom, predefinedJvmInstallDir, jvmHomeDir,
-                                           jvmPath, homeDirectory);
+    JvmRequest request = jvmRequest();
+    Flag installed = installer->installJvm(&request, jvmPath, homeDirectory);
     if (installed) {
         // The record names the JVM that will run the wizard: jvmPath, also
         // when the installer reused a valid JVM already in the chosen folder

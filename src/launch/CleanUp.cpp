@@ -181,8 +181,8 @@ static void registerRecordedJvm(Install *install, const NativeRecord *record)
     }
     InstallJvm *jvm = new InstallJvm();
     jvm->setHwnd(hDlgMain);
-    jvm->configureJvm(install->jvmVersion, install->jvmType, install->jvmCommandName, record->jvmHomeDir,
-                      install->homeDirectory, 1);
+    JvmRequest request = install->jvmRequest();
+    jvm->configureJvm(&request, record->jvmHomeDir, install->homeDirectory, 1);
     delete jvm;
 }
 

@@ -48,9 +48,8 @@ protected:
                          const char *type = "JRE", const char *command = "javaw.exe")
     {
         MachineSearch result;
-        result.requiredVersion = required;
-        result.minVersion = minimum;
-        result.maxVersion = maximum;
+        result.bounds = jvmVersionBounds(required, minimum, maximum);
+        result.bounds.numericRule = settings.numericRule;
         result.jvmType = type;
         result.jvmCommandName = command;
         result.testClass = 1;
@@ -65,8 +64,8 @@ protected:
         char path[JvmExecutablePathSize] = "";
         snprintf(command, sizeof command, "%s", s.jvmCommandName);
         FindJvm finder;
-        finder.setSearchSettings(&settings);
-        EXPECT_FALSE(finder.isJvmInstalled(s.requiredVersion, s.minVersion, s.maxVersion, s.jvmType, command, path));
+        JvmRequest request = jvmSearchRequest(s.bounds, s.jvmType, command, &s.settings);
+        EXPECT_FALSE(finder.isJvmInstalled(&request, path));
         std::vector<std::string> versions;
         for (const std::string &text : logLineTextsStartingWith("jinstall.log", VersionTried))
             versions.push_back(text.substr(strlen(VersionTried)));

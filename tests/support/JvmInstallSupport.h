@@ -12,9 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "jvm/find/JvmRequest.h"
+
 // The installer's arguments, as the install sequence owns them.
 struct JvmInstallArgs {
     JvmInstallArgs();
+    // The request over these buffers, as Install::jvmRequest builds it (the
+    // default search settings).
+    JvmRequest request();
     char requiredVersion[201];
     char minVersion[201];
     char maxVersion[201];
