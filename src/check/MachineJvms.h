@@ -9,12 +9,11 @@
 #include "util/text.h"
 
 #include "control/JvmSearchSettings.h"
+#include "jvm/find/JvmRequest.h"
 
 // The control file's values the search takes.
 struct MachineSearch {
-    const char *requiredVersion;
-    const char *minVersion;
-    const char *maxVersion;
+    JvmVersionBounds bounds; // its rule is the settings' version rule
     const char *jvmType;
     const char *jvmCommandName;
     Flag testClass; // the package holds TestJvm.class: each launcher is test-run

@@ -2,8 +2,7 @@
 
 #include "check/PackageFiles.h"
 #include "check/RuntimeRules.h"
-#include "jvm/find/NumericVersionRule.h"
-#include "jvm/find/VersionRule.h"
+#include "jvm/find/JvmRequest.h"
 
 static const char JavaVersionKey[] = "JAVA_VERSION=";
 
@@ -127,7 +126,7 @@ RuntimeArchive runtimeArchiveRule(const char *jvmSelfExtractor, char *place, siz
 Flag runtimeMeetsRule(const char *version, const char *requiredVersion, const char *minVersion,
                       const char *maxVersion, Flag numericRule)
 {
-    if (numericRule)
-        return numericVersionMeetsRule(requiredVersion, minVersion, maxVersion, version);
-    return versionMeetsRule(requiredVersion, minVersion, maxVersion, version);
+    JvmVersionBounds bounds = jvmVersionBounds(requiredVersion, minVersion, maxVersion);
+    bounds.numericRule = numericRule;
+    return bounds.accepts(version);
 }

@@ -7,6 +7,7 @@
 
 #include "control/ControlParameters.h"
 #include "install/InstallResult.h"
+#include "jvm/find/JvmRequest.h"
 #include "report/Trace.h"
 
 // Capacities in bytes, terminator included, of the buffers Install owns
@@ -26,6 +27,10 @@ public:
     // its start. How it ended, step by step, is left in result.
     Flag install(Flag quiet, Flag properties, const char *details);
     Flag getParams();
+    // What the control file asks of a JVM, over this object's buffers: the
+    // bounds, the launcher choice (jvmCommandName is written by the search
+    // and the installer), the search settings and the packaged JVM.
+    JvmRequest jvmRequest();
     Flag isJvmInstalled();
     Flag installTheJvm();
     Flag _installTheJvm();

@@ -141,10 +141,9 @@ Flag Install::isJvmInstalled()
     }
     FindJvm *finder = new FindJvm();
     finder->setHwnd(hDlgMain);
-    finder->setSearchSettings(&control.search);
     showStatusMessage(3);
-    Flag found = finder->isJvmInstalled(control.requiredVersion(), control.minVersion(), control.maxVersion(),
-                                        control.jvmType(), control.jvmCommandName(), jvmPath);
+    JvmRequest request = jvmRequest();
+    Flag found = finder->isJvmInstalled(&request, jvmPath);
     if (found) {
         traceMessage(TraceFilename, "Found correct version of JVM:", jvmPath);
         getJavaHomeDir(javaHome);
@@ -210,12 +209,9 @@ Flag Install::_installTheJvm()
 {
     InstallJvm *installer = new InstallJvm();
     installer->setHwnd(hDlgMain);
-    installer->setSearchSettings(&control.search);
     Flag registerJvm = installer->configureWinReg();
-    Flag installed = installer->installJvm(control.requiredVersion(), control.minVersion(), control.maxVersion(),
-                                           control.jvmVersion(), control.jvmType(), control.jvmCommandName(),
-                                           control.installJvmFrom(), control.predefinedJvmInstallDir(),
-                                           control.jvmHomeDir(), jvmPath, homeDirectory);
+    JvmRequest request = jvmRequest();
+    Flag installed = installer->installJvm(&request, jvmPath, homeDirectory);
     if (installed) {
         // The record names the JVM that will run the wizard: jvmPath, also
         // when the installer reused a valid JVM already in the chosen folder

@@ -2,9 +2,8 @@
 // of the unpack folder, the keys of the JVM location record
 // "native.properties", and the JavaSoft registry keys a JVM is found under
 // and registered in. A .cpp that uses one of these names includes this header
-// instead of spelling the name again. Only jvm/find/JvmWin.h of the headers
-// includes it, so a file still keeping its own copy of a name (the two of
-// jvm/install that this move left alone) does not collide with it.
+// instead of spelling the name again. Of the headers only
+// jvm/find/JvmRegistryWalk.h (the JavaSoft keys) includes it.
 //
 // Each name is a const array (internal linkage, sizeof is its length plus
 // one). Free of <windows.h>.

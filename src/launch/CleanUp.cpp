@@ -178,9 +178,8 @@ static void registerRecordedJvm(Install *install, const NativeRecord *record)
     }
     InstallJvm *jvm = new InstallJvm();
     jvm->setHwnd(hDlgMain);
-    const ControlParameters &control = install->control;
-    jvm->configureJvm(control.jvmVersion(), control.jvmType(), control.jvmCommandName(), record->jvmHomeDir,
-                      install->homeDirectory, 1);
+    JvmRequest request = install->jvmRequest();
+    jvm->configureJvm(&request, record->jvmHomeDir, install->homeDirectory, 1);
     delete jvm;
 }
 

@@ -48,9 +48,8 @@ protected:
                          const char *type = "JRE", const char *command = "javaw.exe")
     {
         MachineSearch result;
-        result.requiredVersion = required;
-        result.minVersion = minimum;
-        result.maxVersion = maximum;
+        result.bounds = jvmVersionBounds(required, minimum, maximum);
+        result.bounds.numericRule = settings.numericRule;
         result.jvmType = type;
         result.jvmCommandName = command;
         result.testClass = 1;
@@ -65,8 +64,8 @@ protected:
         char path[JvmExecutablePathSize] = "";
         snprintf(command, sizeof command, "%s", s.jvmCommandName);
         FindJvm finder;
-        finder.setSearchSettings(&settings);
-        EXPECT_FALSE(finder.isJvmInstalled(s.requiredVersion, s.minVersion, s.maxVersion, s.jvmType, command, path));
+        JvmRequest request = jvmSearchRequest(s.bounds, s.jvmType, command, &s.settings);
+        EXPECT_FALSE(finder.isJvmInstalled(&request, path));
         std::vector<std::string> versions;
         for (const std::string &text : logLineTextsStartingWith("jinstall.log", VersionTried))
             versions.push_back(text.substr(strlen(VersionTried)));
@@ -169,6 +168,64 @@ TEST_F(MachineJvmsTest, ModernKeysFollowWhenAskedFor)
     EXPECT_EQ(lowerCase(b), lowerCase(list.items[1].home));
     releaseMachineJvms(&list);
     EXPECT_EQ(expected, triedBySearch(modern));
+}
+
+// One registry fixture per case, both walked: the listing must name the
+// entries the search tries, in the search's order (the numeric rule's sort,
+// the plug-in key alone, the modern keys with a vendor's entry that names no
+// home). Homes without launchers: nothing runs.
+TEST_F(MachineJvmsTest, TheListingAndTheSearchWalkTheSameEntries)
+{
+    const std::string gone = folder->file("gone");
+    const std::string adoptiumJre = "SOFTWARE\\Eclipse Adoptium\\JRE";
+    const std::string adoptiumJdk = "SOFTWARE\\Eclipse Adoptium\\JDK";
+    struct Case {
+        const char *name;
+        Flag modern;
+        Flag numeric;
+        const char *type;
+        std::vector<std::pair<std::string, std::string>> entries; // product key, subkey
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"numeric sort", 0, 1, "JRE",
+         {{Jre, "1.9"}, {Jre, "1.10"}, {Jre, "11"}, {Jre, "1.8.0_392"}, {Jdk, "17.0.2"}},
+         {"11", "1.10", "1.9", "1.8.0_392", "17.0.2"}},
+        {"text sort", 0, 0, "JRE",
+         {{Jre, "1.9"}, {Jre, "1.10"}, {Jre, "11"}, {Plugin, "1.4"}},
+         {"11", "1.9", "1.10", "1.4"}},
+        {"plug-in alone", 0, 0, "java plug-in",
+         {{Jre, "1.4"}, {Plugin, "1.4"}, {Plugin, "1.3"}},
+         {"1.4", "1.3"}},
+        {"modern keys", 1, 0, "JRE",
+         {{Jre, "1.8"}, {"SOFTWARE\\JavaSoft\\JRE", "17"}, {adoptiumJre, "11.0.2"}, {adoptiumJdk, "21.0.1.12"},
+          {"SOFTWARE\\Azul Systems\\Zulu", "zulu-8"}},
+         {"1.8", "17", "11.0.2", "21.0.1.12", "zulu-8"}},
+    };
+    for (const Case &c : cases) {
+        for (const char *root : {"SOFTWARE\\JavaSoft", "SOFTWARE\\Eclipse Adoptium", "SOFTWARE\\Azul Systems"})
+            RegDeleteTreeA(HKEY_LOCAL_MACHINE, root);
+        for (const auto &e : c.entries) {
+            if (e.first == adoptiumJre)
+                RegistrySandbox::createKey(HKEY_LOCAL_MACHINE, e.first + "\\" + e.second); // no home
+            else if (e.first == adoptiumJdk)
+                RegistrySandbox::setString(HKEY_LOCAL_MACHINE, e.first + "\\" + e.second + "\\hotspot\\MSI", "Path",
+                                           gone);
+            else if (e.second == "zulu-8")
+                RegistrySandbox::setString(HKEY_LOCAL_MACHINE, e.first + "\\" + e.second, "InstallationPath", gone);
+            else
+                entry(e.first, e.second, gone);
+        }
+        settings.modernKeys = c.modern;
+        settings.numericRule = c.numeric;
+        MachineSearch s = search("99", "", "", c.type);
+        MachineJvmList list;
+        ASSERT_TRUE(listMachineJvms(&s, &list));
+        EXPECT_EQ(c.expected, listed(list)) << c.name;
+        releaseMachineJvms(&list);
+        writeFileText("jinstall.log", "");
+        EXPECT_EQ(c.expected, triedBySearch(s)) << c.name;
+    }
 }
 
 } // namespace

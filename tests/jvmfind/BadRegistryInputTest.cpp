@@ -27,7 +27,8 @@ protected:
     Flag search(const char *required = "")
     {
         JvmWin jvmWin;
-        return jvmWin.searchWindowsForJvm(required, "", "", "JRE", command, path);
+        JvmRequest request = jvmSearchRequest(jvmVersionBounds(required, "", ""), "JRE", command, nullptr);
+        return jvmWin.searchWindowsForJvm(&request, path);
     }
     static std::string entry(const std::string &version) { return std::string(JreEntry) + "\\" + version; }
     std::string java;

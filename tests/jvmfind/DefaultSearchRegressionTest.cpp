@@ -177,11 +177,14 @@ protected:
         Flag found;
         if (route == NoSettings) {
             JvmWin search;
-            found = search.searchWindowsForJvm(layout.required, layout.minimum, "", layout.type, command, path);
+            JvmRequest request =
+                jvmSearchRequest(jvmVersionBounds(layout.required, layout.minimum, ""), layout.type, command, nullptr);
+            found = search.searchWindowsForJvm(&request, path);
         } else {
             FindJvm finder;
-            finder.setSearchSettings(&settings);
-            found = finder.isJvmInstalled(layout.required, layout.minimum, "", layout.type, command, path);
+            JvmRequest request = jvmSearchRequest(jvmVersionBounds(layout.required, layout.minimum, ""), layout.type,
+                                                  command, &settings);
+            found = finder.isJvmInstalled(&request, path);
         }
 
         EXPECT_EQ(layout.found, found != 0);

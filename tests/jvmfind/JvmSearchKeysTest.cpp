@@ -48,8 +48,8 @@ protected:
     Flag search(const char *required, const char *minimum, const char *maximum = "", const char *type = "JRE")
     {
         FindJvm finder;
-        finder.setSearchSettings(&settings);
-        return finder.isJvmInstalled(required, minimum, maximum, type, command, path);
+        JvmRequest request = jvmSearchRequest(jvmVersionBounds(required, minimum, maximum), type, command, &settings);
+        return finder.isJvmInstalled(&request, path);
     }
     std::vector<std::string> versionsTried()
     {

@@ -55,7 +55,8 @@ protected:
     Flag search(const char *required, const char *minimum, const char *maximum, const char *type)
     {
         JvmWin jvmWin;
-        return jvmWin.searchWindowsForJvm(required, minimum, maximum, type, command, path);
+        JvmRequest request = jvmSearchRequest(jvmVersionBounds(required, minimum, maximum), type, command, nullptr);
+        return jvmWin.searchWindowsForJvm(&request, path);
     }
     // The versions the search tried, in order.
     std::vector<std::string> versionsTried()
@@ -289,7 +290,8 @@ TEST_F(RegistrySearchTest, TheLauncherNameComesBackAfterAFailedSearch)
     EXPECT_EQ(2u, totalRuns({tooOld, wrongKey}));
 
     FindJvm finder;
-    EXPECT_FALSE(finder.isJvmInstalled("1.4", "", "", "JRE", command, path));
+    JvmRequest request = jvmSearchRequest(jvmVersionBounds("1.4", "", ""), "JRE", command, nullptr);
+    EXPECT_FALSE(finder.isJvmInstalled(&request, path));
     EXPECT_STREQ("jre.exe", command);
 }
 
@@ -307,7 +309,8 @@ TEST_F(RegistrySearchTest, TheFinderReturnsTheAcceptedLauncherName)
         setCommand("jre.exe");
         FindJvm finder;
         finder.setHwnd(NULL);
-        EXPECT_TRUE(finder.isJvmInstalled("1.4", "", "", "JRE", command, path));
+        JvmRequest request = jvmSearchRequest(jvmVersionBounds("1.4", "", ""), "JRE", command, nullptr);
+        EXPECT_TRUE(finder.isJvmInstalled(&request, path));
         EXPECT_STREQ(c.name, command);
         EXPECT_EQ(java + "\\bin\\" + c.name, std::string(path));
     }
@@ -324,7 +327,8 @@ TEST_F(RegistrySearchTest, OnlyCandidatesWithALauncherAreRunAndTheFirstAcceptedE
         registerJvm(JreEntry, version, {{"JavaHome", homes.back()}});
     }
     FindJvm finder;
-    EXPECT_TRUE(finder.isJvmInstalled("1.4", "", "", "JRE", command, path));
+    JvmRequest request = jvmSearchRequest(jvmVersionBounds("1.4", "", ""), "JRE", command, nullptr);
+    EXPECT_TRUE(finder.isJvmInstalled(&request, path));
     EXPECT_EQ(homes[7] + "\\bin\\java.exe", std::string(path));
     EXPECT_EQ(1u, totalRuns(homes));
     std::vector<std::string> expected = {"1.4.9", "1.4.8", "1.4.7"};

@@ -41,13 +41,21 @@ protected:
     {
         strcpy(commandName_, commandName);
         InstallJvm installer;
-        return installer.configureJvm(version, type, commandName_, home.c_str(), windows.c_str(), registry);
+        return installer.configureJvm(request(version, type), home.c_str(), windows.c_str(), registry);
+    }
+    // A request of the packaged version and kind, over commandName_.
+    const JvmRequest *request(const char *version, const char *type)
+    {
+        request_ = jvmSearchRequest(jvmVersionBounds("", "", ""), type, commandName_, nullptr);
+        request_.packaged.jvmVersion = version;
+        return &request_;
     }
     int traced(const std::string &text) { return countLinesContaining(folder->file("jinstall.log"), text); }
 
     std::string windows;
     std::string home;
     char commandName_[5001];
+    JvmRequest request_;
 };
 
 TEST_F(JvmConfigure, Java2JreGetsBothVersionKeysAndItsLaunchersInTheWindowsFolder)
@@ -107,7 +115,7 @@ TEST_F(JvmConfigure, DevelopmentKitGetsJreEntriesOnlyThroughAJreLauncher)
         createHome({"java.exe", "javaw.exe", "tool.exe"});
         strcpy(commandName_, c.launcher);
         InstallJvm installer;
-        ASSERT_TRUE(installer.configureJvm("1.4.2", c.type, commandName_, home.c_str(), windowsCopy.c_str(), 1));
+        ASSERT_TRUE(installer.configureJvm(request("1.4.2", c.type), home.c_str(), windowsCopy.c_str(), 1));
 
         EXPECT_EQ(lowerCase(home), machineValue(Jdk + "\\1.4", "JavaHome")) << c.launcher;
         EXPECT_EQ("1.4", machineValue(Jdk, "CurrentVersion"));
@@ -304,7 +312,7 @@ TEST_F(JvmConfigure, NoWindowsFolderMeansNoCopies)
     createHome({"java.exe", "javaw.exe"});
     strcpy(commandName_, "javaw.exe");
     InstallJvm installer;
-    ASSERT_TRUE(installer.configureJvm("1.4.2", "JRE", commandName_, home.c_str(), "", 1));
+    ASSERT_TRUE(installer.configureJvm(request("1.4.2", "JRE"), home.c_str(), "", 1));
     EXPECT_EQ(lowerCase(home), machineValue(Jre + "\\1.4", "JavaHome"));
     // the names would otherwise land in the root of the current drive
     EXPECT_EQ(1, traced("no launcher copies into the Windows folder for javaw.exe"));
@@ -327,7 +335,7 @@ TEST_F(JvmConfigure, OddVersionsGiveDefinedEntries)
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, JavaSoft.c_str());
         strcpy(commandName_, "javaw.exe");
         InstallJvm installer;
-        ASSERT_TRUE(installer.configureJvm(c.version.c_str(), "JRE", commandName_, home.c_str(), windows.c_str(), 1));
+        ASSERT_TRUE(installer.configureJvm(request(c.version.c_str(), "JRE"), home.c_str(), windows.c_str(), 1));
         EXPECT_EQ(c.keys, RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, Jre)) << c.version;
         EXPECT_EQ(c.currentVersion, machineValue(Jre, "CurrentVersion")) << c.version;
         EXPECT_EQ(c.micro, machineValue(Jre + "\\" + c.keys[0], "MicroVersion")) << c.version;
@@ -339,7 +347,7 @@ TEST_F(JvmConfigure, OddVersionsGiveDefinedEntries)
     std::string longVersion = "1." + std::string(298, '4');
     strcpy(commandName_, "javaw.exe");
     InstallJvm installer;
-    ASSERT_TRUE(installer.configureJvm(longVersion.c_str(), "JRE", commandName_, home.c_str(), windows.c_str(), 1));
+    ASSERT_TRUE(installer.configureJvm(request(longVersion.c_str(), "JRE"), home.c_str(), windows.c_str(), 1));
     EXPECT_TRUE(RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, Jre).empty());
     EXPECT_EQ(1, traced("Warning: Windows registry *not* configured properly"));
 }

@@ -8,6 +8,7 @@
 #include "JvmInstallSupport.h"
 #include "MachineRegistry.h"
 #include "TestSupport.h"
+#include "install/PackageFileNames.h"
 #include "jvm/install/InstallJvm.h"
 
 static const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
@@ -34,7 +35,7 @@ protected:
 TEST_F(JvmRegistry, OneEntryHasCurrentVersionHomeMicroVersionAndRuntimeLib)
 {
     addLibrary("client");
-    ASSERT_TRUE(installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4", "2", home.c_str(), "javaw.exe"));
+    ASSERT_TRUE(installer.addJvmToRegistry(JavaSoftJreKey, "JavaHome", "1.4", "2", home.c_str(), "javaw.exe"));
     EXPECT_EQ("1.4", machineValue(Jre, "CurrentVersion"));
     EXPECT_EQ(home, machineValue(Jre + "\\1.4", "JavaHome"));
     EXPECT_EQ("2", machineValue(Jre + "\\1.4", "MicroVersion"));
@@ -42,7 +43,7 @@ TEST_F(JvmRegistry, OneEntryHasCurrentVersionHomeMicroVersionAndRuntimeLib)
     EXPECT_EQ(1, traced("Added registry value to JavaHome: " + home));
 
     // a three-part version names the key; its head is the current version
-    ASSERT_TRUE(installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4.2", "2", home.c_str(), "java.exe"));
+    ASSERT_TRUE(installer.addJvmToRegistry(JavaSoftJreKey, "JavaHome", "1.4.2", "2", home.c_str(), "java.exe"));
     EXPECT_EQ(home, machineValue(Jre + "\\1.4.2", "JavaHome"));
     EXPECT_EQ("1.4", machineValue(Jre, "CurrentVersion"));
 }
@@ -87,7 +88,7 @@ TEST_F(JvmRegistry, ExistingTextValuesAndCurrentVersionStay)
     addLibrary("client");
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, Jre, "CurrentVersion", "1.3");
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, Jre + "\\1.4", "JavaHome", "C:\\vendor\\jre");
-    ASSERT_TRUE(installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4", "2", home.c_str(), "java.exe"));
+    ASSERT_TRUE(installer.addJvmToRegistry(JavaSoftJreKey, "JavaHome", "1.4", "2", home.c_str(), "java.exe"));
     EXPECT_EQ("1.3", machineValue(Jre, "CurrentVersion"));
     EXPECT_EQ("C:\\vendor\\jre", machineValue(Jre + "\\1.4", "JavaHome"));
     // what was missing is added
@@ -102,7 +103,7 @@ TEST_F(JvmRegistry, VersionKeyWithMicroVersionIsNotTouched)
     addLibrary("client");
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, Jre + "\\1.4", "MicroVersion", "1");
     std::map<std::string, std::string> before = registrySnapshot(HKEY_LOCAL_MACHINE, Jre + "\\1.4");
-    ASSERT_TRUE(installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4", "2", home.c_str(), "java.exe"));
+    ASSERT_TRUE(installer.addJvmToRegistry(JavaSoftJreKey, "JavaHome", "1.4", "2", home.c_str(), "java.exe"));
     EXPECT_EQ(before, registrySnapshot(HKEY_LOCAL_MACHINE, Jre + "\\1.4"));
     EXPECT_EQ("(absent)", machineValue(Jre + "\\1.4", "JavaHome"));
     EXPECT_EQ("1.4", machineValue(Jre, "CurrentVersion")); // the product key still gets what it lacks
@@ -151,7 +152,7 @@ TEST_F(JvmRegistry, RefusedWritesAreReportedNotForced)
     {
         KeyLock lock(HKEY_LOCAL_MACHINE, Jre, CreateSubkeysOnlySddl);
         ASSERT_TRUE(
-            installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.4", "2", home.c_str(), "java.exe"));
+            installer.addJvmToRegistry(JavaSoftJreKey, "JavaHome", "1.4", "2", home.c_str(), "java.exe"));
     }
     EXPECT_EQ("(absent)", machineValue(Jre, "CurrentVersion"));
     EXPECT_EQ(1, traced("unable to set current version of JVM to 1.4"));
@@ -161,7 +162,7 @@ TEST_F(JvmRegistry, RefusedWritesAreReportedNotForced)
     {
         KeyLock lock(HKEY_LOCAL_MACHINE, Jre + "\\1.5", ReadOnlyKeySddl);
         EXPECT_FALSE(
-            installer.addJvmToRegistry(InstallJvm::JreEntry, "JavaHome", "1.5", "0", home.c_str(), "java.exe"));
+            installer.addJvmToRegistry(JavaSoftJreKey, "JavaHome", "1.5", "0", home.c_str(), "java.exe"));
     }
     EXPECT_EQ("(absent)", machineValue(Jre + "\\1.5", "JavaHome"));
     EXPECT_EQ(1, traced("Unable to create registry key " + Jre + "\\1.5"));

@@ -33,9 +33,8 @@ protected:
     }
     Flag select()
     {
-        return installer.createJvmDirectory(args.requiredVersion, args.minVersion, args.maxVersion, args.jvmVersion,
-                                            args.jvmType, args.jvmCommandName, args.predefinedJvmInstallDir, target,
-                                            args.jvmPath);
+        JvmRequest request = args.request();
+        return installer.createJvmDirectory(&request, target, args.jvmPath);
     }
     // a fake JVM of the given version in the folder
     static void placeJvm(const std::string &home, const char *version = "1.4.2_05")
@@ -325,9 +324,9 @@ TEST_F(JvmDirectory, UnusableRequestsFallBackToTheWindowsDefault)
         strcpy(args.predefinedJvmInstallDir, c.requested.substr(0, sizeof args.predefinedJvmInstallDir - 1).c_str());
         if (c.requested.size() >= sizeof args.predefinedJvmInstallDir) {
             // longer than the control file could give: handed over as it is
-            Flag result = installer.createJvmDirectory(args.requiredVersion, args.minVersion, args.maxVersion,
-                                                       args.jvmVersion, args.jvmType, args.jvmCommandName,
-                                                       c.requested.c_str(), target, args.jvmPath);
+            JvmRequest request = args.request();
+            request.packaged.predefinedJvmInstallDir = c.requested.c_str();
+            Flag result = installer.createJvmDirectory(&request, target, args.jvmPath);
             ASSERT_TRUE(result) << index;
         } else {
             ASSERT_TRUE(select()) << index;
@@ -348,9 +347,9 @@ TEST_F(JvmDirectory, LongVersionGivesADefinedFolder)
     DriveJvmTree drive(driveOf(programs), "jre" + head);
     if (!drive.usable())
         GTEST_SKIP() << drive.tree << " exists already";
-    ASSERT_TRUE(installer.createJvmDirectory(args.requiredVersion, args.minVersion, args.maxVersion, version.c_str(),
-                                             args.jvmType, args.jvmCommandName, args.predefinedJvmInstallDir, target,
-                                             args.jvmPath));
+    JvmRequest request = args.request();
+    request.packaged.jvmVersion = version.c_str();
+    ASSERT_TRUE(installer.createJvmDirectory(&request, target, args.jvmPath));
     // the version itself is too long for a folder name; its head, cut to
     // the 99 characters of its buffer, names the drive's tree
     EXPECT_EQ(drive.tree + "\\" + head, target);
@@ -362,28 +361,23 @@ TEST_F(JvmDirectory, JvmTreeOfAFolder)
     std::string base = folder->file("base");
     makeFolders(base);
     std::string kind = base + "\\jvm\\jre1.4";
+    JvmRequest request = args.request();
 
     // a fresh tree ends in the head of the version
     strcpy(target, base.c_str());
-    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
-                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
-                                                args.jvmPath));
+    ASSERT_TRUE(installer.createJvmSubdirectory(&request, target, args.jvmPath));
     EXPECT_EQ(kind + "\\1.4", target);
     EXPECT_EQ(1, traced("created jvm subdirectory in " + kind + "\\1.4"));
 
     // the head exists and the kind folder holds no valid JVM: a sibling
     strcpy(target, base.c_str());
-    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
-                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
-                                                args.jvmPath));
+    ASSERT_TRUE(installer.createJvmSubdirectory(&request, target, args.jvmPath));
     EXPECT_EQ(kind + "\\jre1.4", target);
 
     // both exist: the kind folder is tested twice and kept anyway
     placeJvm(kind, "1.3.1");
     strcpy(target, base.c_str());
-    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
-                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
-                                                args.jvmPath));
+    ASSERT_TRUE(installer.createJvmSubdirectory(&request, target, args.jvmPath));
     EXPECT_EQ(kind, target);
     EXPECT_FALSE(installer.existingJvmFound);
     EXPECT_EQ(2, (int)FakeJvm::runs(kind).size());
@@ -391,17 +385,13 @@ TEST_F(JvmDirectory, JvmTreeOfAFolder)
     // a valid JVM in the kind folder is kept
     placeJvm(kind);
     strcpy(target, base.c_str());
-    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
-                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
-                                                args.jvmPath));
+    ASSERT_TRUE(installer.createJvmSubdirectory(&request, target, args.jvmPath));
     EXPECT_EQ(kind, target);
     EXPECT_TRUE(installer.existingJvmFound);
 
     // no folder given: the current folder, named in full
     target[0] = '\0';
-    ASSERT_TRUE(installer.createJvmSubdirectory(args.requiredVersion, args.minVersion, args.maxVersion,
-                                                args.jvmVersion, args.jvmType, args.jvmCommandName, target,
-                                                args.jvmPath));
+    ASSERT_TRUE(installer.createJvmSubdirectory(&request, target, args.jvmPath));
     EXPECT_EQ(folder->path() + "\\jvm\\jre1.4\\1.4", target);
 }
 

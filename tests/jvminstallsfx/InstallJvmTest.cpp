@@ -49,9 +49,8 @@ protected:
     }
     Flag install()
     {
-        return installer.installJvm(args.requiredVersion, args.minVersion, args.maxVersion, args.jvmVersion,
-                                    args.jvmType, args.jvmCommandName, args.installJvmFrom,
-                                    args.predefinedJvmInstallDir, args.jvmHomeDir, args.jvmPath, args.homeDirectory);
+        JvmRequest request = args.request();
+        return installer.installJvm(&request, args.jvmPath, args.homeDirectory);
     }
     int traced(const std::string &text) { return countLinesContaining(package + "\\jinstall.log", text); }
 

@@ -24,18 +24,33 @@ protected:
         FakeJvm::createHome(home, {"java.exe"}, settings);
         return home + "\\bin\\java.exe";
     }
+    // The bounds under the text rule, and a request of them with the
+    // command name buffer (the default settings: no time-out).
+    const JvmVersionBounds *rule(const char *required, const char *minimum, const char *maximum)
+    {
+        bounds = jvmVersionBounds(required, minimum, maximum);
+        return &bounds;
+    }
+    const JvmRequest *ask(const char *required, const char *minimum, const char *maximum,
+                          char *commandName = nullptr)
+    {
+        request = jvmSearchRequest(jvmVersionBounds(required, minimum, maximum), "JRE", commandName, nullptr);
+        return &request;
+    }
     std::string home;
     JvmOk jvmOk;
+    JvmVersionBounds bounds;
+    JvmRequest request;
 };
 
 TEST_F(JvmOkTest, WithoutTheTestClassEveryExistingLauncherPassesUnrun)
 {
     std::string java = createJava({{"version", "1.1.8"}});
-    EXPECT_TRUE(jvmOk.correctVersion("1.4", "", "", java.c_str()));
-    EXPECT_TRUE(jvmOk.testVersion("1.4", "", "", java.c_str()));
+    EXPECT_TRUE(jvmOk.correctVersion(ask("1.4", "", ""), java.c_str()));
+    EXPECT_TRUE(jvmOk.testVersion(ask("1.4", "", ""), java.c_str()));
     EXPECT_EQ(0u, FakeJvm::runs(home).size());
     // a missing launcher is still a silent no
-    EXPECT_FALSE(jvmOk.correctVersion("", "", "", (home + "\\bin\\none.exe").c_str()));
+    EXPECT_FALSE(jvmOk.correctVersion(ask("", "", ""), (home + "\\bin\\none.exe").c_str()));
     EXPECT_FALSE(fileExists("errors.log"));
 }
 
@@ -77,7 +92,7 @@ TEST_F(JvmOkTest, ReadsTheVersionLineTheTestClassWrote)
     for (const ResultsCase &c : resultsCases) {
         std::string java = createJava(c.settings);
         writeFileText("jinstall.log", "");
-        EXPECT_EQ(c.accepted, jvmOk.testVersion(c.required, c.minimum, c.maximum, java.c_str()) != 0)
+        EXPECT_EQ(c.accepted, jvmOk.testVersion(ask(c.required, c.minimum, c.maximum), java.c_str()) != 0)
             << "settings " << ::testing::PrintToString(c.settings);
         EXPECT_EQ(1u, FakeJvm::runs(home).size());
         EXPECT_FALSE(fileExists("jvmGood.txt")) << "the results file goes after the check";
@@ -99,7 +114,7 @@ TEST_F(JvmOkTest, ALongFirstLineIsReadUpTo998Characters)
     writeTestClass();
     enableTrace();
     std::string java = createJava({{"testMode", "long"}, {"version", "1.4"}, {"testPad", "5"}});
-    EXPECT_TRUE(jvmOk.testVersion("1.4", "", "", java.c_str()));
+    EXPECT_TRUE(jvmOk.testVersion(ask("1.4", "", ""), java.c_str()));
     std::vector<std::string> seen = logLineTextsStartingWith("jinstall.log", "found jvm version:");
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ("found jvm version: 1.4" + std::string(995, '5'), seen[0]);
@@ -110,7 +125,7 @@ TEST_F(JvmOkTest, TheChildGetsFiveArgumentsAndNoClasspath)
     writeTestClass();
     std::string java = createJava({{"version", "1.4.2"}});
     _putenv("CLASSPATH=C:\\elsewhere;C:\\more");
-    EXPECT_TRUE(jvmOk.testVersion("1.4", "", "", java.c_str()));
+    EXPECT_TRUE(jvmOk.testVersion(ask("1.4", "", ""), java.c_str()));
     EXPECT_EQ(nullptr, getenv("CLASSPATH")) << "gone for every later child, the wizard included";
 
     std::vector<FakeJvmRun> runs = FakeJvm::runs(home);
@@ -129,7 +144,7 @@ TEST_F(JvmOkTest, AFolderWithBlanksReachesTheTestClassAsOneArgument)
     makeFolders(package);
     ASSERT_EQ(0, _chdir(package.c_str()));
     writeTestClass();
-    Flag accepted = jvmOk.testVersion("1.4", "", "", java.c_str());
+    Flag accepted = jvmOk.testVersion(ask("1.4", "", ""), java.c_str());
     bool resultsLeft = fileExists("jvmGood.txt");
     _chdir(folder->path().c_str());
 
@@ -148,7 +163,7 @@ TEST_F(JvmOkTest, AJvmThatWritesNoResultsIsRejectedWithTheDesignedLines)
     enableTrace();
     std::string java = createJava({{"testMode", "nothing"}, {"testExit", "1"}});
     writeFileText("jvmGood.txt", "1.4.2_05\n"); // left by an earlier run: not to be believed
-    EXPECT_FALSE(jvmOk.testVersion("1.4", "", "", java.c_str()));
+    EXPECT_FALSE(jvmOk.testVersion(ask("1.4", "", ""), java.c_str()));
     EXPECT_EQ(1u, FakeJvm::runs(home).size());
     EXPECT_FALSE(fileExists("jvmGood.txt"));
 
@@ -167,7 +182,7 @@ TEST_F(JvmOkTest, AnAcceptedRunTracesItsSteps)
     writeTestClass();
     enableTrace();
     std::string java = createJava({{"version", "1.4.2_05"}});
-    EXPECT_TRUE(jvmOk.testVersion("1.4", "", "", java.c_str()));
+    EXPECT_TRUE(jvmOk.testVersion(ask("1.4", "", ""), java.c_str()));
     std::vector<std::string> expected = {
         "testing  " + java,
         "test jvm launched ok: true",
@@ -184,7 +199,7 @@ TEST_F(JvmOkTest, ARejectedVersionIsLogged)
 {
     writeTestClass();
     std::string java = createJava({{"version", "1.3.1"}});
-    EXPECT_FALSE(jvmOk.testVersion("1.4", "", "", java.c_str()));
+    EXPECT_FALSE(jvmOk.testVersion(ask("1.4", "", ""), java.c_str()));
     EXPECT_EQ(std::vector<std::string>{"Jvm isn't installed properly."}, logLineTexts("errors.log"));
 }
 
@@ -197,7 +212,7 @@ TEST_F(JvmOkTest, ALauncherThatCannotStartGivesItsReason)
     writeFileText(notAProgram, "this is a text file, not a program\r\n");
     writeFileText("jvmGood.txt", "1.4.2\n");
 
-    EXPECT_FALSE(jvmOk.testVersion("", "", "", notAProgram.c_str()));
+    EXPECT_FALSE(jvmOk.testVersion(ask("", "", ""), notAProgram.c_str()));
     EXPECT_FALSE(fileExists("jvmGood.txt"));
     std::vector<std::string> logged = logLineTexts("errors.log");
     ASSERT_EQ(1u, logged.size());
@@ -211,7 +226,7 @@ TEST_F(JvmOkTest, ALauncherThatCannotStartGivesItsReason)
     EXPECT_EQ(0, countLinesContaining("jinstall.log", "test jvm launched ok"));
 
     remove("errors.log");
-    EXPECT_FALSE(jvmOk.testVersion("", "", "", (home + "\\bin\\missing.exe").c_str()));
+    EXPECT_FALSE(jvmOk.testVersion(ask("", "", ""), (home + "\\bin\\missing.exe").c_str()));
     EXPECT_EQ(std::vector<std::string>{"Error running JVM: File or path is not found: false"}, logLineTexts("errors.log"));
 }
 
@@ -232,17 +247,17 @@ TEST_F(JvmOkTest, CheckVersionReadsOnlyTheFirstLine)
     };
     for (const auto &c : cases) {
         writeFileText("results.txt", c.content);
-        EXPECT_EQ(c.accepted, jvmOk.checkVersion("results.txt", "1.4", "", "") != 0) << "content " << c.content;
+        EXPECT_EQ(c.accepted, jvmOk.checkVersion("results.txt", rule("1.4", "", "")) != 0) << "content " << c.content;
     }
-    EXPECT_FALSE(jvmOk.checkVersion("absent.txt", "", "", ""));
+    EXPECT_FALSE(jvmOk.checkVersion("absent.txt", rule("", "", "")));
     EXPECT_EQ(1, countLinesContaining("jinstall.log", "Unable to verify version absent.txt"));
 }
 
 TEST_F(JvmOkTest, VerifyVersionTracesTheVersionAndTheVerdict)
 {
     enableTrace();
-    EXPECT_TRUE(jvmOk.verifyVersion("1.4", "", "", "1.40"));
-    EXPECT_FALSE(jvmOk.verifyVersion("", "1.3", "", "1.10"));
+    EXPECT_TRUE(jvmOk.verifyVersion(rule("1.4", "", ""), "1.40"));
+    EXPECT_FALSE(jvmOk.verifyVersion(rule("", "1.3", ""), "1.10"));
     std::vector<std::string> expected = {
         "found jvm version: 1.40", "       version ok: true",
         "found jvm version: 1.10", "       version ok: false",
@@ -250,7 +265,7 @@ TEST_F(JvmOkTest, VerifyVersionTracesTheVersionAndTheVerdict)
     EXPECT_EQ(expected, logLineTexts("jinstall.log"));
 
     char line[] = "java version \"1.4.2_05\"\r\n";
-    EXPECT_TRUE(jvmOk.testLine(line, "1.4.2", "", ""));
+    EXPECT_TRUE(jvmOk.testLine(line, rule("1.4.2", "", "")));
     EXPECT_STREQ("1.4.2_05", line);
 }
 
@@ -263,7 +278,7 @@ protected:
         memset(command, 0, sizeof command);
         snprintf(command, sizeof command, "%s", commandName);
         memset(path, 0, sizeof path);
-        return jvmOk.jvmCorrectVersion(required, "", "", home.c_str(), command, path);
+        return jvmOk.jvmCorrectVersion(ask(required, "", "", command), home.c_str(), path);
     }
     char command[JvmCommandNameSize];
     char path[JvmExecutablePathSize];
@@ -355,12 +370,12 @@ TEST_F(LauncherSearchTest, ARegistryVersionOutsideTheRuleRejectsAfterOneRun)
     enableTrace();
     FakeJvm::createHome(home, {"java.exe"}, {{"version", "1.4.2"}});
     snprintf(command, sizeof command, "jre.exe");
-    EXPECT_FALSE(jvmOk.jvmCorrectVersion("1.4", "", "", "1.3.1", home.c_str(), command, path));
+    EXPECT_FALSE(jvmOk.jvmCorrectVersion(ask("1.4", "", "", command), "1.3.1", home.c_str(), path));
     EXPECT_STREQ("jre.exe", command);
     EXPECT_EQ(1u, FakeJvm::runs(home).size());
     EXPECT_EQ(1, countLinesContaining("jinstall.log", "jvm doesn't meet criteria"));
 
-    EXPECT_TRUE(jvmOk.jvmCorrectVersion("1.4", "", "", "1.4.2", home.c_str(), command, path));
+    EXPECT_TRUE(jvmOk.jvmCorrectVersion(ask("1.4", "", "", command), "1.4.2", home.c_str(), path));
     EXPECT_STREQ("java.exe", command);
     EXPECT_EQ(home + "\\bin\\java.exe", std::string(path));
 }

@@ -125,8 +125,8 @@ protected:
         snprintf(command, sizeof command, "%s", "java.exe");
         path[0] = '\0';
         FindJvm finder;
-        finder.setSearchSettings(&settings);
-        return finder.isJvmInstalled("", minimum, maximum, "JRE", command, path);
+        JvmRequest request = jvmSearchRequest(jvmVersionBounds("", minimum, maximum), "JRE", command, &settings);
+        return finder.isJvmInstalled(&request, path);
     }
     std::vector<std::unique_ptr<ViewKeyGuard>> guards;
     std::unique_ptr<TempFolder> folder;

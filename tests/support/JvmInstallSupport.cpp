@@ -20,6 +20,17 @@ JvmInstallArgs::JvmInstallArgs()
     strcpy(jvmCommandName, "javaw.exe");
 }
 
+JvmRequest JvmInstallArgs::request()
+{
+    JvmRequest built =
+        jvmSearchRequest(jvmVersionBounds(requiredVersion, minVersion, maxVersion), jvmType, jvmCommandName, nullptr);
+    built.packaged.jvmVersion = jvmVersion;
+    built.packaged.installJvmFrom = installJvmFrom;
+    built.packaged.predefinedJvmInstallDir = predefinedJvmInstallDir;
+    built.packaged.jvmHomeDir = jvmHomeDir;
+    return built;
+}
+
 void createFakeArchive(const std::string &folder, const std::string &archiveName,
                        const std::map<std::string, std::string> &settings)
 {

@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "install/Install.h"
+#include "jvm/find/JvmRequest.h"
 
 // The installer's arguments, as the install sequence owns them: the control
 // parameters at the store's capacities, the JVM's path and the home folder.
 struct JvmInstallArgs {
     JvmInstallArgs();
+    // The request over these buffers, as Install::jvmRequest builds it (the
+    // default search settings).
+    JvmRequest request();
     char requiredVersion[ControlCapacities[ControlRequiredVersion]];
     char minVersion[ControlCapacities[ControlMinVersion]];
     char maxVersion[ControlCapacities[ControlMaxVersion]];

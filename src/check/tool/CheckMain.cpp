@@ -133,13 +133,13 @@ int main(int argc, char **argv)
         printf("runtime %s: version %s, launchers for %s\n", runtimeFolder, facts.version[0] ? facts.version : "unknown",
                facts.machine ? facts.machineName : "no Windows machine");
     if (machine) {
-        search.requiredVersion = keyValueOf(&check, "jvmRequiredVersion");
-        search.minVersion = keyValueOf(&check, "jvmMinVersion");
-        search.maxVersion = keyValueOf(&check, "jvmMaxVersion");
         search.jvmType = keyValueOf(&check, "jvmName");
         search.jvmCommandName = keyValueOf(&check, "jvmCommandName");
         machineSearchSettings(keyValueOf(&check, "jvmSearchKeys"), keyValueOf(&check, "jvmRegistryView"),
                               keyValueOf(&check, "jvmVersionRule"), &search.settings);
+        search.bounds = jvmVersionBounds(keyValueOf(&check, "jvmRequiredVersion"), keyValueOf(&check, "jvmMinVersion"),
+                                         keyValueOf(&check, "jvmMaxVersion"));
+        search.bounds.numericRule = search.settings.numericRule;
         PackageFiles files;
         folderPackageFiles(folder, &files);
         search.testClass = files.probe(files.context, "TestJvm.class") == PackageFile;

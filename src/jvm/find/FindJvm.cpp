@@ -3,18 +3,16 @@
 #include "jvm/find/FindJvm.h"
 #include "jvm/find/JvmWin.h"
 
-Flag FindJvm::isJvmInstalled(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                             const char *jvmType, char *commandName, char *executablePath)
+Flag FindJvm::isJvmInstalled(const JvmRequest *request, char *executablePath)
 {
+    char *commandName = request->launcher.commandName;
     char *copy = textDuplicate(commandName);
     if (!copy)
         return 0;
 
     JvmWin *search = new JvmWin();
     search->setHwnd(hwnd);
-    search->setSearchSettings(&settings);
-    Flag found = search->searchWindowsForJvm(requiredVersion, minVersion, maxVersion, jvmType, commandName,
-                                             executablePath);
+    Flag found = search->searchWindowsForJvm(request, executablePath);
     delete search;
 
     if (!found)

@@ -6,35 +6,25 @@
 
 #include "util/platform.h"
 
-#include "control/JvmSearchSettings.h"
+#include "jvm/find/JvmRequest.h"
 #include "report/Trace.h"
 
 class FindJvm : public Trace {
 public:
-    FindJvm() : hwnd(NULL) { defaultJvmSearchSettings(&settings); }
+    FindJvm() : hwnd(NULL) {}
     ~FindJvm() {}
 
     void setHwnd(HWND window) { hwnd = window; }
-    // The JVM search settings of the control file (copied; null gives the
-    // defaults), handed on to the registry search.
-    void setSearchSettings(const JvmSearchSettings *searchSettings)
-    {
-        if (searchSettings)
-            settings = *searchSettings;
-        else
-            defaultJvmSearchSettings(&settings);
-    }
 
-    // The command name (read and written) and the executable path (output)
-    // are buffers of at least JvmCommandNameSize and JvmExecutablePathSize
-    // bytes (jvm/find/JvmOk.h). True with the accepted launcher's full path
-    // in the executable path and its name in the command name.
-    Flag isJvmInstalled(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                        const char *jvmType, char *commandName, char *executablePath);
+    // The request's command name (read and written) and the executable path
+    // (output) are buffers of at least JvmCommandNameSize and
+    // JvmExecutablePathSize bytes (jvm/find/JvmRequest.h). True with the
+    // accepted launcher's full path in the executable path and its name in
+    // the command name.
+    Flag isJvmInstalled(const JvmRequest *request, char *executablePath);
 
 private:
     HWND hwnd;
-    JvmSearchSettings settings;
 };
 
 #endif

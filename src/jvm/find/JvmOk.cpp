@@ -1,7 +1,6 @@
 #include "util/platform.h"
 
 #include "jvm/find/JvmOk.h"
-#include "jvm/find/NumericVersionRule.h"
 #include "jvm/find/TestRunTimeout.h"
 #include "jvm/find/TestJvmCommand.h"
 #include "jvm/find/VersionRule.h"
@@ -23,32 +22,21 @@ enum {
     CurrentDirSize = 5001,
 };
 
-void JvmOk::setSearchSettings(const JvmSearchSettings *searchSettings)
+Flag JvmOk::verifyVersion(const JvmVersionBounds *bounds, const char *version)
 {
-    if (searchSettings)
-        settings = *searchSettings;
-    else
-        defaultJvmSearchSettings(&settings);
-}
-
-Flag JvmOk::verifyVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                          const char *version)
-{
-    Flag result = settings.numericRule ? numericVersionMeetsRule(requiredVersion, minVersion, maxVersion, version)
-                                       : versionMeetsRule(requiredVersion, minVersion, maxVersion, version);
+    Flag result = bounds->accepts(version);
     traceMessage(TraceFilename, "found jvm version:", version ? version : "");
     traceMessage(TraceFilename, "       version ok", result);
     return result;
 }
 
-Flag JvmOk::testLine(char *line, const char *requiredVersion, const char *minVersion, const char *maxVersion)
+Flag JvmOk::testLine(char *line, const JvmVersionBounds *bounds)
 {
     extractVersionText(line);
-    return verifyVersion(requiredVersion, minVersion, maxVersion, line);
+    return verifyVersion(bounds, line);
 }
 
-Flag JvmOk::checkVersion(const char *resultsFilename, const char *requiredVersion, const char *minVersion,
-                         const char *maxVersion)
+Flag JvmOk::checkVersion(const char *resultsFilename, const JvmVersionBounds *bounds)
 {
     FILE *results = fopen(resultsFilename, "rt");
     if (!results) {
@@ -58,14 +46,13 @@ Flag JvmOk::checkVersion(const char *resultsFilename, const char *requiredVersio
     char line[ResultsLineLength + 1];
     if (!fgets(line, sizeof line, results))
         line[0] = '\0';
-    Flag result = testLine(line, requiredVersion, minVersion, maxVersion);
+    Flag result = testLine(line, bounds);
     traceMessage(TraceFilename, "version checked ok", result);
     fclose(results);
     return result;
 }
 
-Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                        const char *executablePath)
+Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
 {
     // without the test class there is nothing to run: every launcher passes
     if (!pathExists(TestJvmFilename))
@@ -90,20 +77,21 @@ Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, con
         return 0;
     const char *argv[] = {launcherFileName(executablePath), "-cp", ".", testClass, folderArgument, NULL};
 
-    if (settings.testTimeout) {
+    unsigned long timeout = request->search.testTimeout;
+    if (timeout) {
         int spawnError = 0;
-        TestRunEnd end = runTestWithTimeout(executablePath, argv, settings.testTimeout, &spawnError);
+        TestRunEnd end = runTestWithTimeout(executablePath, argv, timeout, &spawnError);
         free(folderArgument);
         if (end == TestRunTimedOut) {
             // whatever the ended run left is no answer
             char *text = textAllocFormat("Test run of JVM did not end within %lu seconds and was ended: %s",
-                                         settings.testTimeout, executablePath);
+                                         timeout, executablePath);
             logAndTraceMessage(ErrorsFilename, TraceFilename, text ? text : "Test run of JVM did not end", (Flag)0);
             free(text);
             remove(TestJvmResultsFilename);
             return 0;
         }
-        return testRunEnded(spawnError, requiredVersion, minVersion, maxVersion);
+        return testRunEnded(spawnError, &request->bounds);
     }
 
     // Waits for the test JVM without a time-out. A child may itself end with
@@ -113,11 +101,10 @@ Flag JvmOk::testVersion(const char *requiredVersion, const char *minVersion, con
     Flag started = spawnAndWait(executablePath, argv, &exitCode);
     int spawnError = errno;
     free(folderArgument);
-    return testRunEnded(started ? 0 : spawnError, requiredVersion, minVersion, maxVersion);
+    return testRunEnded(started ? 0 : spawnError, &request->bounds);
 }
 
-Flag JvmOk::testRunEnded(int spawnError, const char *requiredVersion, const char *minVersion,
-                         const char *maxVersion)
+Flag JvmOk::testRunEnded(int spawnError, const JvmVersionBounds *bounds)
 {
     if (spawnError != 0) {
         char text[200];
@@ -129,7 +116,7 @@ Flag JvmOk::testRunEnded(int spawnError, const char *requiredVersion, const char
     traceMessage(TraceFilename, "test jvm launched ok", (Flag)1);
 
     // the exit code is not looked at: the results file decides
-    Flag result = checkVersion(TestJvmResultsFilename, requiredVersion, minVersion, maxVersion);
+    Flag result = checkVersion(TestJvmResultsFilename, bounds);
     if (result)
         traceMessage(TraceFilename, "test jvm ok", result);
     else
@@ -138,37 +125,35 @@ Flag JvmOk::testRunEnded(int spawnError, const char *requiredVersion, const char
     return result;
 }
 
-Flag JvmOk::correctVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                           const char *executablePath)
+Flag JvmOk::correctVersion(const JvmRequest *request, const char *executablePath)
 {
     if (!pathExists(executablePath))
         return 0;
-    return testVersion(requiredVersion, minVersion, maxVersion, executablePath);
+    return testVersion(request, executablePath);
 }
 
 // Sets the executable path to the joined parts and tests that launcher. A
 // path too long for the buffer is not tried: a cut path would name another
 // file.
-static Flag tryLauncher(JvmOk *jvmOk, const char *requiredVersion, const char *minVersion,
-                        const char *maxVersion, const char *path, char *executablePath)
+static Flag tryLauncher(JvmOk *jvmOk, const JvmRequest *request, const char *path, char *executablePath)
 {
     if (!path || strlen(path) >= JvmExecutablePathSize)
         return 0;
     textCopy(executablePath, JvmExecutablePathSize, path);
-    return jvmOk->correctVersion(requiredVersion, minVersion, maxVersion, executablePath);
+    return jvmOk->correctVersion(request, executablePath);
 }
 
 // home\name, then home\bin\name.
-static Flag tryHome(JvmOk *jvmOk, const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                    const char *homeDirectory, const char *commandName, char *executablePath)
+static Flag tryHome(JvmOk *jvmOk, const JvmRequest *request, const char *homeDirectory, char *executablePath)
 {
+    const char *commandName = request->launcher.commandName;
     char *path = textAllocFormat("%s%s%s", homeDirectory, DIR_END, commandName);
-    Flag accepted = tryLauncher(jvmOk, requiredVersion, minVersion, maxVersion, path, executablePath);
+    Flag accepted = tryLauncher(jvmOk, request, path, executablePath);
     free(path);
     if (accepted)
         return 1;
     path = textAllocFormat("%s%s%s%s%s", homeDirectory, DIR_END, BinDir, DIR_END, commandName);
-    accepted = tryLauncher(jvmOk, requiredVersion, minVersion, maxVersion, path, executablePath);
+    accepted = tryLauncher(jvmOk, request, path, executablePath);
     free(path);
     return accepted;
 }
@@ -180,23 +165,23 @@ static void restoreCommandName(char *commandName, const char *copy)
     textCopy(commandName, strlen(copy) + 1, copy);
 }
 
-Flag JvmOk::jvmCorrectVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                              const char *homeDirectory, char *commandName, char *executablePath)
+Flag JvmOk::jvmCorrectVersion(const JvmRequest *request, const char *homeDirectory, char *executablePath)
 {
+    char *commandName = request->launcher.commandName;
     char *copy = textDuplicate(commandName);
     if (!copy)
         return 0;
     if (!homeDirectory)
         homeDirectory = "";
 
-    Flag accepted = tryHome(this, requiredVersion, minVersion, maxVersion, homeDirectory, commandName, executablePath);
+    Flag accepted = tryHome(this, request, homeDirectory, executablePath);
     if (!accepted && textStartsWith(copy, OldJreFilename)) {
         // A Java 2 home has no "jre" launcher: the console launcher serves
         // when the user asked for a trace, the windowless one otherwise.
         char newName[16];
         textFormat(newName, sizeof newName, "%s%s", NewJreFilename, pathExists(TempTraceFilename) ? "w.exe" : ".exe");
         textCopy(commandName, JvmCommandNameSize, newName);
-        accepted = tryHome(this, requiredVersion, minVersion, maxVersion, homeDirectory, commandName, executablePath);
+        accepted = tryHome(this, request, homeDirectory, executablePath);
     }
     if (!accepted)
         restoreCommandName(commandName, copy);
@@ -204,16 +189,16 @@ Flag JvmOk::jvmCorrectVersion(const char *requiredVersion, const char *minVersio
     return accepted;
 }
 
-Flag JvmOk::jvmCorrectVersion(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                              const char *registryVersion, const char *homeDirectory, char *commandName,
+Flag JvmOk::jvmCorrectVersion(const JvmRequest *request, const char *registryVersion, const char *homeDirectory,
                               char *executablePath)
 {
+    char *commandName = request->launcher.commandName;
     char *copy = textDuplicate(commandName);
     if (!copy)
         return 0;
-    Flag accepted = jvmCorrectVersion(requiredVersion, minVersion, maxVersion, homeDirectory, commandName, executablePath);
+    Flag accepted = jvmCorrectVersion(request, homeDirectory, executablePath);
     if (accepted) {
-        accepted = verifyVersion(requiredVersion, minVersion, maxVersion, registryVersion);
+        accepted = verifyVersion(&request->bounds, registryVersion);
         if (!accepted)
             traceMessage(TraceFilename, "jvm doesn't meet criteria");
     }

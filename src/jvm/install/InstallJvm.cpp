@@ -20,15 +20,6 @@ enum { CurrentDirCapacity = 5000 };
 InstallJvm::InstallJvm() : jvmInstalled(0), existingJvmFound(0), hwndStatus(NULL)
 {
     homeDirectory = (char *)calloc(JvmInstallPathCapacity, 1);
-    defaultJvmSearchSettings(&searchSettings);
-}
-
-void InstallJvm::setSearchSettings(const JvmSearchSettings *settings)
-{
-    if (settings)
-        searchSettings = *settings;
-    else
-        defaultJvmSearchSettings(&searchSettings);
 }
 
 InstallJvm::~InstallJvm()
@@ -36,22 +27,15 @@ InstallJvm::~InstallJvm()
     free(homeDirectory);
 }
 
-Flag InstallJvm::installJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                            const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                            const char *installJvmFrom, const char *predefinedJvmInstallDir, const char *jvmHomeDir,
-                            char *jvmPath, const char *homeDirectory)
+Flag InstallJvm::installJvm(const JvmRequest *request, char *jvmPath, const char *homeDirectory)
 {
     char *targetDirectory = (char *)calloc(JvmInstallPathCapacity, 1);
     Flag result = 0;
     if (targetDirectory && this->homeDirectory &&
-        installCompressedJvm(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
-                             installJvmFrom, predefinedJvmInstallDir, jvmHomeDir, jvmPath, homeDirectory,
-                             targetDirectory)) {
+        installCompressedJvm(request, jvmPath, homeDirectory, targetDirectory)) {
         JvmOk jvmOk;
         jvmOk.setHwnd(hwndStatus);
-        jvmOk.setSearchSettings(&searchSettings);
-        result = jvmOk.jvmCorrectVersion(requiredVersion, minVersion, maxVersion, targetDirectory, jvmCommandName,
-                                         jvmPath);
+        result = jvmOk.jvmCorrectVersion(request, targetDirectory, jvmPath);
         if (result && !existingJvmFound)
             jvmInstalled = 1;
     }
@@ -66,15 +50,12 @@ static bool isFullPath(const char *folder)
     return (folder[0] && folder[1] == ':') || (folder[0] == '\\' && folder[1] == '\\');
 }
 
-Flag InstallJvm::installCompressedJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                                      const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                                      const char *installJvmFrom, const char *predefinedJvmInstallDir,
-                                      const char *jvmHomeDir, char *jvmPath, const char *homeDirectory,
+Flag InstallJvm::installCompressedJvm(const JvmRequest *request, char *jvmPath, const char *homeDirectory,
                                       char *targetDirectory)
 {
+    const JvmPackagedRuntime *packaged = &request->packaged;
     textCopy(this->homeDirectory, JvmInstallPathCapacity, homeDirectory);
-    Flag result = createJvmDirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
-                                     predefinedJvmInstallDir, targetDirectory, jvmPath);
+    Flag result = createJvmDirectory(request, targetDirectory, jvmPath);
     traceMessage(TraceFilename, "found existing jvm directory", existingJvmFound);
 
     if (result && !existingJvmFound) {
@@ -103,7 +84,7 @@ Flag InstallJvm::installCompressedJvm(const char *requiredVersion, const char *m
             runner.setDebugFilename(debugPath);
 
         char command[JvmInstallPathCapacity];
-        Flag built = getJvmInstallerCommand(installJvmFrom, command);
+        Flag built = getJvmInstallerCommand(packaged->installJvmFrom, command);
         Flag ran = 0;
         char current[CurrentDirCapacity];
         if (built && namesFit && isFullPath(previous) && _chdir(targetDirectory) == 0) {
@@ -141,15 +122,14 @@ Flag InstallJvm::installCompressedJvm(const char *requiredVersion, const char *m
         result = ran;
     }
 
-    if (result && jvmHomeDir[0]) {
-        result = applyJvmHomeDir(targetDirectory, JvmInstallPathCapacity, jvmHomeDir);
+    if (result && packaged->jvmHomeDir[0]) {
+        result = applyJvmHomeDir(targetDirectory, JvmInstallPathCapacity, packaged->jvmHomeDir);
         traceMessage(TraceFilename, "final jvm install directory:", targetDirectory);
     }
     if (result) {
         // a JVM unpacked into the package's own folder is temporary
-        Flag configureRegistry = strstr(predefinedJvmInstallDir, AppDirVariable) == NULL;
-        result = configureJvm(jvmVersion, jvmType, jvmCommandName, targetDirectory, homeDirectory,
-                              configureRegistry);
+        Flag configureRegistry = strstr(packaged->predefinedJvmInstallDir, AppDirVariable) == NULL;
+        result = configureJvm(request, targetDirectory, homeDirectory, configureRegistry);
     }
     traceMessage(TraceFilename, "installCompressedJvm ok", result);
     return result;

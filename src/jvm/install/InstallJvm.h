@@ -17,7 +17,7 @@
 
 #include "util/platform.h"
 
-#include "control/JvmSearchSettings.h"
+#include "jvm/find/JvmRequest.h"
 #include "report/Trace.h"
 
 enum {
@@ -31,44 +31,30 @@ public:
     ~InstallJvm();
 
     void setHwnd(HWND hwnd) { hwndStatus = hwnd; }
-    // The control file's JVM search settings: the version rule and the test
-    // run's time-out apply to the packaged JVM's test too (copied; null
-    // gives the defaults).
-    void setSearchSettings(const JvmSearchSettings *searchSettings);
+
+    // The request carries everything an installation reads: the packaged
+    // JVM (its version, archive, folder and home), the launcher choice
+    // (whose command name, JvmCommandNameSize bytes, receives the launcher
+    // configured and accepted), and the bounds and settings under which the
+    // installed JVM is tested. jvmPath and targetDirectory are buffers of
+    // JvmInstallPathCapacity bytes; homeDirectory is the Windows folder.
 
     // packaged JVM installation
-    Flag installJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                    const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                    const char *installJvmFrom, const char *predefinedJvmInstallDir, const char *jvmHomeDir,
-                    char *jvmPath, const char *homeDirectory);
-    Flag installCompressedJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                              const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                              const char *installJvmFrom, const char *predefinedJvmInstallDir,
-                              const char *jvmHomeDir, char *jvmPath, const char *homeDirectory,
+    Flag installJvm(const JvmRequest *request, char *jvmPath, const char *homeDirectory);
+    Flag installCompressedJvm(const JvmRequest *request, char *jvmPath, const char *homeDirectory,
                               char *targetDirectory);
     Flag getJvmInstallerCommand(const char *installJvmFrom, char *command);
 
     // JVM directory selection
-    Flag createJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                            const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                            const char *predefinedJvmInstallDir, char *targetDirectory, char *jvmPath);
-    Flag _createJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                             const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                             const char *predefinedJvmInstallDir, char *targetDirectory, char *jvmPath);
+    Flag createJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath);
+    Flag _createJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath);
     Flag getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *resolvedDirectory);
     Flag getVariableDir(const char *variable, const char *variableValue, const char *predefinedJvmInstallDir,
                         char *resolvedDirectory);
-    Flag createPredeterminedJvmDirectory(const char *requiredVersion, const char *minVersion,
-                                         const char *maxVersion, const char *jvmVersion,
-                                         char *jvmCommandName, char *targetDirectory, char *jvmPath);
-    Flag createWinJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                               const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                               char *targetDirectory, char *jvmPath);
-    Flag createJvmSubdirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                               const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                               char *targetDirectory, char *jvmPath);
-    Flag foundValidJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                       char *jvmCommandName, const char *directory, char *jvmPath);
+    Flag createPredeterminedJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath);
+    Flag createWinJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath);
+    Flag createJvmSubdirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath);
+    Flag foundValidJvm(const JvmRequest *request, const char *directory, char *jvmPath);
     Flag addDirectory(char *directory, const char *name);
     Flag addDirectory(const char *path);
     void deleteTempJvmDir(const char *directory);
@@ -82,12 +68,14 @@ public:
     Flag getProgramsDirectory(char *buffer);
 
     // JVM configuration
-    Flag configureJvm(const char *jvmVersion, const char *jvmType, char *jvmCommandName, const char *javaHome,
-                      const char *windowsDirectory, Flag configureRegistry);
+    // Finds the request's launcher under the Java home and, when the
+    // registry may be touched, registers the JVM of the packaged version and
+    // kind; the launcher found becomes the request's command name.
+    Flag configureJvm(const JvmRequest *request, const char *javaHome, const char *windowsDirectory,
+                      Flag configureRegistry);
     Flag configureWinReg();
-    Flag configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher, const char *javaHome);
-    Flag _configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher,
-                          const char *javaHome);
+    Flag configureWinJvm(const JvmRequest *request, const char *launcher, const char *javaHome);
+    Flag _configureWinJvm(const JvmRequest *request, const char *launcher, const char *javaHome);
     Flag configureJre(const char *head, const char *micro, const char *javaHome, const char *launcher);
     Flag configureJava2(const char *head, const char *micro, const char *javaHome, const char *launcher);
     Flag copyJreFilesToHome(const char *head, const char *javaHome, const char *launcher);
@@ -102,10 +90,6 @@ public:
     Flag addToRegistry(HKEY root, const char *keyPath, HKEY *handle);
     Flag addValueToRegistry(HKEY key, const char *valueName, const char *text);
 
-    // JavaSoft product keys under HKEY_LOCAL_MACHINE
-    static const char JreEntry[]; // "SOFTWARE\JavaSoft\Java Runtime Environment"
-    static const char JdkEntry[]; // "SOFTWARE\JavaSoft\Java Development Kit"
-
     // the Windows folder: fallback parent folder of the JVM and destination
     // of the current JRE's launchers
     char *homeDirectory;
@@ -119,7 +103,6 @@ private:
     InstallJvm &operator=(const InstallJvm &);
 
     HWND hwndStatus;
-    JvmSearchSettings searchSettings;
 };
 
 #endif

@@ -11,15 +11,12 @@
 #include "jvm/install/RegistryText.h"
 #include "jvm/find/JvmVersion.h"
 #include "util/fileutil.h"
+#include "install/PackageFileNames.h"
 
-static const char TraceFilename[] = "jinstall.log";
-static const char ErrorsFilename[] = "errors.log";
-static const char TempTraceFilename[] = "jinstall.sem";
 static const char OldJreFilename[] = "jre";
 static const char NewDefaultJreFilename[] = "java.exe";
 static const char NewDefaultJrewFilename[] = "javaw.exe";
 static const char BinDir[] = "bin";
-static const char JavaHomeValue[] = "JavaHome";
 static const char JdkType[] = "JDK";
 static const char Jre11Head[] = "1.1";
 static const char SystemDir[] = "system";
@@ -34,10 +31,11 @@ static Flag existingPath(char *out, const char *folder, const char *name)
     return joinPath(out, JvmInstallPathCapacity, folder, name) && pathExists(out);
 }
 
-Flag InstallJvm::configureJvm(const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                              const char *javaHome, const char *windowsDirectory, Flag configureRegistry)
+Flag InstallJvm::configureJvm(const JvmRequest *request, const char *javaHome, const char *windowsDirectory,
+                              Flag configureRegistry)
 {
-    traceMessage(TraceFilename, "about to configure jvm", jvmVersion);
+    char *jvmCommandName = request->launcher.commandName;
+    traceMessage(TraceFilename, "about to configure jvm", request->packaged.jvmVersion);
     if (!homeDirectory[0])
         textCopy(homeDirectory, JvmInstallPathCapacity, windowsDirectory);
 
@@ -65,8 +63,8 @@ Flag InstallJvm::configureJvm(const char *jvmVersion, const char *jvmType, char 
         char name[JvmInstallPathCapacity];
         textCopy(name, sizeof name, launcher);
         if (configureRegistry)
-            configureWinJvm(jvmVersion, jvmType, name, javaHome);
-        textCopy(jvmCommandName, JvmInstallPathCapacity, name);
+            configureWinJvm(request, name, javaHome);
+        textCopy(jvmCommandName, JvmCommandNameSize, name);
         result = 1;
     }
     traceMessage(TraceFilename, "configureJvm ok", result);
@@ -78,31 +76,29 @@ Flag InstallJvm::configureWinReg()
     return readConfigureRegistrySetting(*this, SettingLineRead);
 }
 
-Flag InstallJvm::configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher,
-                                 const char *javaHome)
+Flag InstallJvm::configureWinJvm(const JvmRequest *request, const char *launcher, const char *javaHome)
 {
     if (!configureWinReg())
         traceMessage(TraceFilename, "Windows registry unchanged");
-    else if (_configureWinJvm(jvmVersion, jvmType, launcher, javaHome))
+    else if (_configureWinJvm(request, launcher, javaHome))
         traceMessage(TraceFilename, "Windows registry configured");
     else
         traceMessage(TraceFilename, "Warning: Windows registry *not* configured properly");
     return 1;
 }
 
-Flag InstallJvm::_configureWinJvm(const char *jvmVersion, const char *jvmType, const char *launcher,
-                                  const char *javaHome)
+Flag InstallJvm::_configureWinJvm(const JvmRequest *request, const char *launcher, const char *javaHome)
 {
     char head[JvmInstallPathCapacity];
     char micro[JvmInstallPathCapacity];
-    parseVersion(jvmVersion, head, micro);
+    parseVersion(request->packaged.jvmVersion, head, micro);
     char home[JvmInstallPathCapacity];
     registryHomeOf(javaHome, home, sizeof home);
 
-    if (textCompareNoCase(jvmType, JdkType) != 0)
+    if (textCompareNoCase(request->launcher.jvmType, JdkType) != 0)
         return configureJre(head, micro, home, launcher);
 
-    Flag result = addJvmToRegistry(JdkEntry, JavaHomeValue, head, micro, home, launcher);
+    Flag result = addJvmToRegistry(JavaSoftJdkKey, JavaHomeValue, head, micro, home, launcher);
     if (isJreLauncher(launcher))
         result = configureJre(head, micro, home, launcher);
     return result;
@@ -110,7 +106,7 @@ Flag InstallJvm::_configureWinJvm(const char *jvmVersion, const char *jvmType, c
 
 Flag InstallJvm::configureJre(const char *head, const char *micro, const char *javaHome, const char *launcher)
 {
-    if (!addJvmToRegistry(JreEntry, JavaHomeValue, head, micro, javaHome, launcher))
+    if (!addJvmToRegistry(JavaSoftJreKey, JavaHomeValue, head, micro, javaHome, launcher))
         return 0;
     copyJreFilesToHome(head, javaHome, launcher);
     if (!textStartsWith(head, Jre11Head))
@@ -122,14 +118,14 @@ Flag InstallJvm::configureJava2(const char *head, const char *micro, const char 
 {
     char version[JvmInstallPathCapacity];
     textFormat(version, sizeof version, "%s.%s", head, micro);
-    addJvmToRegistry(JreEntry, JavaHomeValue, version, micro, javaHome, launcher);
+    addJvmToRegistry(JavaSoftJreKey, JavaHomeValue, version, micro, javaHome, launcher);
     return 1;
 }
 
 Flag InstallJvm::copyJreFilesToHome(const char *head, const char *javaHome, const char *launcher)
 {
     HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, JreEntry, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, JavaSoftJreKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return 1;
     char current[JvmInstallPathCapacity];
     readRegistryText(key, "CurrentVersion", current, sizeof current);

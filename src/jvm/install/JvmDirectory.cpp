@@ -36,12 +36,9 @@ static Flag folderExists(const char *path)
     return isDir(path);
 }
 
-Flag InstallJvm::createJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                                    const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                                    const char *predefinedJvmInstallDir, char *targetDirectory, char *jvmPath)
+Flag InstallJvm::createJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath)
 {
-    Flag result = _createJvmDirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
-                                      predefinedJvmInstallDir, targetDirectory, jvmPath);
+    Flag result = _createJvmDirectory(request, targetDirectory, jvmPath);
 
     // The whole search path, however long: every entry is tried, and an
     // entry too long for a path is passed over rather than cut.
@@ -55,8 +52,7 @@ Flag InstallJvm::createJvmDirectory(const char *requiredVersion, const char *min
                 *end = '\0';
             if (strlen(entry) < JvmInstallPathCapacity) {
                 textCopy(targetDirectory, JvmInstallPathCapacity, entry);
-                result = createJvmSubdirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType,
-                                               jvmCommandName, targetDirectory, jvmPath);
+                result = createJvmSubdirectory(request, targetDirectory, jvmPath);
             }
             if (result || !end)
                 break;
@@ -68,8 +64,7 @@ Flag InstallJvm::createJvmDirectory(const char *requiredVersion, const char *min
     if (!result) {
         getCurrentDir(targetDirectory, CurrentDirCapacity);
         deleteTempJvmDir(targetDirectory);
-        result = createJvmSubdirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
-                                       targetDirectory, jvmPath);
+        result = createJvmSubdirectory(request, targetDirectory, jvmPath);
         if (!result)
             logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to create a new directory to install JVM");
     }
@@ -77,22 +72,19 @@ Flag InstallJvm::createJvmDirectory(const char *requiredVersion, const char *min
     return result;
 }
 
-Flag InstallJvm::_createJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                                     const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                                     const char *predefinedJvmInstallDir, char *targetDirectory, char *jvmPath)
+Flag InstallJvm::_createJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath)
 {
+    const char *predefinedJvmInstallDir = request->packaged.predefinedJvmInstallDir;
     if (predefinedJvmInstallDir[0]) {
         traceMessage(TraceFilename, "default install directory for JVM", predefinedJvmInstallDir);
         char resolved[JvmInstallPathCapacity];
         if (getNewInstallJvmTo(predefinedJvmInstallDir, resolved)) {
             textCopy(targetDirectory, JvmInstallPathCapacity, resolved);
-            if (createPredeterminedJvmDirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmCommandName,
-                                                targetDirectory, jvmPath))
+            if (createPredeterminedJvmDirectory(request, targetDirectory, jvmPath))
                 return 1;
         }
     }
-    Flag result = createWinJvmDirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType,
-                                        jvmCommandName, targetDirectory, jvmPath);
+    Flag result = createWinJvmDirectory(request, targetDirectory, jvmPath);
     if (!result)
         traceMessage(TraceFilename, "unable to create Windows JVM directory");
     return result;
@@ -170,9 +162,7 @@ Flag InstallJvm::getVariableDir(const char *variable, const char *variableValue,
     return 1;
 }
 
-Flag InstallJvm::createPredeterminedJvmDirectory(const char *requiredVersion, const char *minVersion,
-                                                 const char *maxVersion, const char *jvmVersion,
-                                                 char *jvmCommandName, char *targetDirectory, char *jvmPath)
+Flag InstallJvm::createPredeterminedJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath)
 {
     traceMessage(TraceFilename, "creating predefined jvm dir", targetDirectory);
 
@@ -209,21 +199,18 @@ Flag InstallJvm::createPredeterminedJvmDirectory(const char *requiredVersion, co
 
     JvmOk jvmOk;
     jvmOk.setHwnd(hwndStatus);
-    jvmOk.setSearchSettings(&searchSettings);
-    existingJvmFound = jvmOk.jvmCorrectVersion(requiredVersion, minVersion, maxVersion, targetDirectory,
-                                               jvmCommandName, jvmPath);
+    existingJvmFound = jvmOk.jvmCorrectVersion(request, targetDirectory, jvmPath);
     return 1;
 }
 
 // A candidate of the Windows default that already exists: its JVM decides
 // whether it is kept.
-static Flag keepValidCandidate(InstallJvm *installer, const char *requiredVersion, const char *minVersion,
-                               const char *maxVersion, char *jvmCommandName, const char *candidate,
+static Flag keepValidCandidate(InstallJvm *installer, const JvmRequest *request, const char *candidate,
                                char *targetDirectory, char *jvmPath)
 {
     installer->traceMessage(TraceFilename, "found a possible directory", candidate);
     Flag valid = (!runIsElevated() || jvmFolderMayBeUsed(installer, candidate)) &&
-                 installer->foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName, candidate, jvmPath);
+                 installer->foundValidJvm(request, candidate, jvmPath);
     installer->existingJvmFound = valid;
     if (valid)
         textCopy(targetDirectory, JvmInstallPathCapacity, candidate);
@@ -232,10 +219,10 @@ static Flag keepValidCandidate(InstallJvm *installer, const char *requiredVersio
     return valid;
 }
 
-Flag InstallJvm::createWinJvmDirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                                       const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                                       char *targetDirectory, char *jvmPath)
+Flag InstallJvm::createWinJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath)
 {
+    const char *jvmVersion = request->packaged.jvmVersion;
+    const char *jvmType = request->launcher.jvmType;
     char head[JvmVersionPartCapacity];
     char micro[JvmVersionPartCapacity];
     parseVersion(jvmVersion, head, micro);
@@ -273,8 +260,7 @@ Flag InstallJvm::createWinJvmDirectory(const char *requiredVersion, const char *
             if (!pathExists(candidate)) {
                 if (addDirectory(targetDirectory, jvmVersion))
                     return 1;
-            } else if (keepValidCandidate(this, requiredVersion, minVersion, maxVersion, jvmCommandName, candidate,
-                                          targetDirectory, jvmPath)) {
+            } else if (keepValidCandidate(this, request, candidate, targetDirectory, jvmPath)) {
                 return 1;
             }
             // second candidate: W\jvmVersion
@@ -283,8 +269,7 @@ Flag InstallJvm::createWinJvmDirectory(const char *requiredVersion, const char *
                     textFormat(name, sizeof name, "Jvm%s", jvmVersion);
                     if (addDirectory(targetDirectory, name))
                         return 1;
-                } else if (keepValidCandidate(this, requiredVersion, minVersion, maxVersion, jvmCommandName,
-                                              candidate, targetDirectory, jvmPath)) {
+                } else if (keepValidCandidate(this, request, candidate, targetDirectory, jvmPath)) {
                     return 1;
                 }
             }
@@ -294,17 +279,13 @@ Flag InstallJvm::createWinJvmDirectory(const char *requiredVersion, const char *
     // the "jvm" tree on the drive of the programs folder, else in the
     // Windows folder
     textCopy(targetDirectory, JvmInstallPathCapacity, drive);
-    if (createJvmSubdirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
-                              targetDirectory, jvmPath))
+    if (createJvmSubdirectory(request, targetDirectory, jvmPath))
         return 1;
     textCopy(targetDirectory, JvmInstallPathCapacity, homeDirectory);
-    return createJvmSubdirectory(requiredVersion, minVersion, maxVersion, jvmVersion, jvmType, jvmCommandName,
-                                 targetDirectory, jvmPath);
+    return createJvmSubdirectory(request, targetDirectory, jvmPath);
 }
 
-Flag InstallJvm::createJvmSubdirectory(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                                       const char *jvmVersion, const char *jvmType, char *jvmCommandName,
-                                       char *targetDirectory, char *jvmPath)
+Flag InstallJvm::createJvmSubdirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath)
 {
     // No folder (an empty search-path entry, a programs folder without a
     // drive) means the current folder, named in full: the JVM's home goes
@@ -314,9 +295,9 @@ Flag InstallJvm::createJvmSubdirectory(const char *requiredVersion, const char *
 
     char head[JvmVersionPartCapacity];
     char micro[JvmVersionPartCapacity];
-    parseVersion(jvmVersion, head, micro);
+    parseVersion(request->packaged.jvmVersion, head, micro);
     char kind[JvmInstallPathCapacity];
-    textFormat(kind, sizeof kind, "%s%s", jvmType, head);
+    textFormat(kind, sizeof kind, "%s%s", request->launcher.jvmType, head);
     textLowerAscii(kind);
 
     Flag made = addDirectory(targetDirectory, JvmDir) && addDirectory(targetDirectory, kind);
@@ -324,14 +305,12 @@ Flag InstallJvm::createJvmSubdirectory(const char *requiredVersion, const char *
         char candidate[JvmInstallPathCapacity];
         if (!joinPath(candidate, sizeof candidate, targetDirectory, head) || !pathExists(candidate)) {
             made = addDirectory(targetDirectory, head);
-        } else if (foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName, targetDirectory,
-                                 jvmPath)) {
+        } else if (foundValidJvm(request, targetDirectory, jvmPath)) {
             existingJvmFound = 1;
         } else if (!joinPath(candidate, sizeof candidate, targetDirectory, kind) || !pathExists(candidate)) {
             made = addDirectory(targetDirectory, kind);
         } else {
-            existingJvmFound = foundValidJvm(requiredVersion, minVersion, maxVersion, jvmCommandName,
-                                             targetDirectory, jvmPath);
+            existingJvmFound = foundValidJvm(request, targetDirectory, jvmPath);
         }
     }
     if (!made) {
@@ -344,13 +323,11 @@ Flag InstallJvm::createJvmSubdirectory(const char *requiredVersion, const char *
     return 1;
 }
 
-Flag InstallJvm::foundValidJvm(const char *requiredVersion, const char *minVersion, const char *maxVersion,
-                               char *jvmCommandName, const char *directory, char *jvmPath)
+Flag InstallJvm::foundValidJvm(const JvmRequest *request, const char *directory, char *jvmPath)
 {
     JvmOk jvmOk;
     jvmOk.setHwnd(hwndStatus);
-    jvmOk.setSearchSettings(&searchSettings);
-    Flag valid = jvmOk.jvmCorrectVersion(requiredVersion, minVersion, maxVersion, directory, jvmCommandName, jvmPath);
+    Flag valid = jvmOk.jvmCorrectVersion(request, directory, jvmPath);
     if (!valid)
         traceMessage(TraceFilename, directory, " doesn't have correct version");
     return valid;

@@ -8,11 +8,8 @@
 #include "jvm/install/LauncherNames.h"
 #include "jvm/install/RegistryText.h"
 #include "jvm/find/JvmVersion.h"
+#include "install/PackageFileNames.h"
 
-const char InstallJvm::JreEntry[] = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
-const char InstallJvm::JdkEntry[] = "SOFTWARE\\JavaSoft\\Java Development Kit";
-
-static const char TraceFilename[] = "jinstall.log";
 static const char CurrentVersionValue[] = "CurrentVersion";
 static const char MicroVersionValue[] = "MicroVersion";
 static const char RuntimeLibValue[] = "RuntimeLib";
