@@ -10,7 +10,7 @@ Flag readConfigureRegistrySetting(Trace &tracer, int charactersPerRead)
     if (!file)
         file = fopen(NativePropertiesFilename, "rt");
     if (!file) {
-        tracer.traceMessage(TraceFilename, "unable to open qiv.control file", "defaulting to configure registry");
+        tracer.trace("unable to open qiv.control file", "defaulting to configure registry");
         return 1;
     }
 
@@ -21,9 +21,9 @@ Flag readConfigureRegistrySetting(Trace &tracer, int charactersPerRead)
         const char *value = controlLineValue(line, ConfigureRegistryKey);
         if (!value)
             continue;
-        tracer.traceMessage(TraceFilename, line);
+        tracer.trace(line);
         result = configureRegistryAnswer(value);
-        tracer.traceMessage(TraceFilename, ConfigureRegistryKey, result);
+        tracer.trace(ConfigureRegistryKey, result);
         break;
     }
     fclose(file);

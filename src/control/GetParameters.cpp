@@ -22,7 +22,7 @@ enum { VersionMessageCapacity = 1000 };
 void GetParameters::reportFailure(const char *text)
 {
     if (isQuietMode())
-        logAndTraceMessage(ErrorsFilename, TraceFilename, text);
+        logAndTrace(text);
     else
         logMessage(ErrorsFilename, text);
     showError(text);
@@ -43,10 +43,10 @@ Flag GetParameters::getParameters(ControlParameters *parameters)
     else
         textFormat(message, sizeof message, "Valid versions of %s: %s through %s", p.jvmCommandName(),
                    p.minVersion(), p.maxVersion());
-    traceMessage(TraceFilename, message);
+    trace(message);
     if (p.search.anyKey) {
         describeJvmSearchSettings(&p.search, message, sizeof message);
-        traceMessage(TraceFilename, message);
+        trace(message);
     }
     return 1;
 }
@@ -92,9 +92,9 @@ Flag GetParameters::parseParameters(ControlParameters *parameters)
 
     FILE *file = fopen(parameters->controlFilename(), "rt");
     if (!file) {
-        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to open file", parameters->controlFilename());
+        logAndTrace("Unable to open file", parameters->controlFilename());
         if (isQuietMode())
-            logAndTraceMessage(ErrorsFilename, TraceFilename, ReadControlFailed);
+            logAndTrace(ReadControlFailed);
         showError(ReadControlFailed);
         return 0;
     }
@@ -104,7 +104,7 @@ Flag GetParameters::parseParameters(ControlParameters *parameters)
     while (readControlLine(file, line)) {
         if (storeJvmSearchLine(line, &parameters->search, note, sizeof note) >= 0) {
             if (note[0])
-                traceMessage(TraceFilename, note);
+                trace(note);
             continue;
         }
         int key = storeControlLine(line, parameters);
@@ -128,15 +128,15 @@ Flag GetParameters::verifyParameters(ControlParameters *parameters)
 static void traceRemoval(void *context, const char *before, const char *after)
 {
     GetParameters *reader = (GetParameters *)context;
-    reader->traceMessage(TraceFilename, "  before extra back slash removed", before);
-    reader->traceMessage(TraceFilename, "  after extra back slash removed", after);
+    reader->trace("  before extra back slash removed", before);
+    reader->trace("  after extra back slash removed", after);
 }
 
 void GetParameters::removeExtraBackSlashes(char *text)
 {
-    traceMessage(TraceFilename, "initial jvm switches for installer", text);
+    trace("initial jvm switches for installer", text);
     removeExtraBackSlashesFrom(text, traceRemoval, this);
-    traceMessage(TraceFilename, "final jvm switches for installer", text);
+    trace("final jvm switches for installer", text);
 }
 
 bool GetParameters::isfilenameChar(char c)

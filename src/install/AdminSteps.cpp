@@ -1,6 +1,7 @@
 #include "util/text.h"
 
 #include "install/AdminSteps.h"
+#include "install/PackageFileNames.h"
 #include "jvm/install/InstallPaths.h"
 
 Flag folderIsUnder(const char *folder, const char *base)
@@ -50,7 +51,7 @@ unsigned adminStepsOf(const JvmInstallPlan &plan)
     const char *folder = plan.predefinedJvmInstallDir ? plan.predefinedJvmInstallDir : "";
     unsigned steps = 0;
     // the installation registers the JVM unless it goes into the package's folder
-    if (plan.configureRegistry && !strstr(folder, "[$AppDir]"))
+    if (plan.configureRegistry && !strstr(folder, AppDirVariable))
         steps |= AdminStepRegistry;
     if (inProtectedFolder(plan))
         steps |= AdminStepProtectedFolder;

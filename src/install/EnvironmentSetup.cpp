@@ -82,25 +82,25 @@ Flag Install::getHomeDirectory()
     for (size_t i = 0; i < count; i++) {
         if (readHomeSource(sources[i], homeDirectory, sizeof homeDirectory)) {
             if (sources[i].traceLine)
-                traceMessage(TraceFilename, sources[i].traceLine);
-            traceMessage(TraceFilename, "home directory", homeDirectory);
+                trace(sources[i].traceLine);
+            trace("home directory", homeDirectory);
             return 1;
         }
     }
 
-    traceMessage(TraceFilename, "unable to get windows directory from registry");
+    trace("unable to get windows directory from registry");
     if (!isDirInPath(winNT ? "winnt" : "windows", homeDirectory)) {
         const char *fixedFolder = winNT ? "c:\\winnt" : "c:\\windows";
         if (isDir(fixedFolder)) {
             textCopy(homeDirectory, sizeof homeDirectory, fixedFolder);
         } else {
             getCurrentDir(homeDirectory, sizeof homeDirectory);
-            traceMessage(TraceFilename, "unable to get windows directory");
+            trace("unable to get windows directory");
             if (!homeDirectory[0])
                 return 0;
         }
     }
-    traceMessage(TraceFilename, "home directory", homeDirectory);
+    trace("home directory", homeDirectory);
     return 1;
 }
 

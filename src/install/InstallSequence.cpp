@@ -43,15 +43,15 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
 {
     if (!details)
         details = "";
-    traceMessage(TraceFilename, "");
-    traceMessage(TraceFilename, "Preparing Java install wizard");
+    trace("");
+    trace("Preparing Java install wizard");
     quiet = quietSwitch;
-    traceMessage(TraceFilename, "Quite install", quiet);
+    trace("Quite install", quiet);
     propertiesInstall = propertiesSwitch;
-    traceMessage(TraceFilename, "Properties install", propertiesInstall);
+    trace("Properties install", propertiesInstall);
     if (quiet || propertiesInstall) {
         setQuietMode(1);
-        traceMessage(TraceFilename, "set status quite");
+        trace("set status quite");
     }
     showStatusMessage(1);
 
@@ -68,7 +68,7 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
         Flag plugin = textCompareNoCase(control.jvmType(), PluginType) == 0;
         if (!gotParameters) {
             result = InstallControlFileFailed;
-            logAndTraceMessage(ErrorsFilename, TraceFilename, "unable to get parameters");
+            logAndTrace("unable to get parameters");
         } else if (isJvmInstalled() || (installedByThisRun = installTheJvm())) {
             if (!addSecurity(plugin) && plugin) {
                 result = InstallSecurityFailed;
@@ -109,10 +109,10 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
         textFormat(errorText, ErrorTextCapacity, "Unable to install application.\r\r%s", DiskSpaceText);
     if (!errorDetails[0])
         textCopy(errorDetails, ErrorTextCapacity, OtherCausesText);
-    logAndTraceMessage(ErrorsFilename, TraceFilename, errorText);
-    logAndTraceMessage(ErrorsFilename, TraceFilename, errorDetails);
+    logAndTrace(errorText);
+    logAndTrace(errorDetails);
     if (result == InstallWizardNotStarted && launchCause[0])
-        logAndTraceMessage(ErrorsFilename, TraceFilename, launchCause);
+        logAndTrace(launchCause);
     showError(errorText, errorDetails);
     cleanUp(0);
     if (showDialogFilename && *showDialogFilename)
@@ -136,7 +136,7 @@ Flag Install::isJvmInstalled()
 {
     const char *searchForJvm = control.searchForJvm();
     if (searchForJvm[0] && (textCompareNoCase(searchForJvm, "no") == 0 || textCompareNoCase(searchForJvm, "none") == 0)) {
-        traceMessage(TraceFilename, "Search for JVM:", searchForJvm);
+        trace("Search for JVM:", searchForJvm);
         return 0;
     }
     FindJvm *finder = new FindJvm();
@@ -145,11 +145,11 @@ Flag Install::isJvmInstalled()
     JvmRequest request = jvmRequest();
     Flag found = finder->isJvmInstalled(&request, jvmPath);
     if (found) {
-        traceMessage(TraceFilename, "Found correct version of JVM:", jvmPath);
+        trace("Found correct version of JVM:", jvmPath);
         getJavaHomeDir(javaHome);
         logJvmLocation(0, "", configureWinReg());
     } else {
-        traceMessage(TraceFilename, "Correct version of JVM was not found in common locations");
+        trace("Correct version of JVM was not found in common locations");
     }
     delete finder;
     return found;
@@ -192,7 +192,7 @@ Flag Install::installTheJvm()
                  "user.");
     } else {
         showStatusMessage(4);
-        traceMessage(TraceFilename, "attempting to install jvm", control.jvmVersion());
+        trace("attempting to install jvm", control.jvmVersion());
         installed = _installTheJvm();
         if (!installed) {
             result = InstallPackagedJvmFailed;
@@ -239,6 +239,6 @@ void Install::getJavaHomeDir(char *output)
         return;
     textCopy(work, PathCapacity, jvmPath);
     getJavaHomeDirectory(work, output, PathCapacity);
-    traceMessage(TraceFilename, "jvm home dir", output);
+    trace("jvm home dir", output);
     free(work);
 }

@@ -6,7 +6,6 @@
 #include "install/PackageFileNames.h"
 
 static const char NativeJvmInstalled[] = "nativeJvmInstalled";
-static const char AppDirVariable[] = "[$AppDir]";
 
 static void writeFlagEntry(FILE *file, const char *key, Flag value)
 {

@@ -36,6 +36,10 @@ const char NativeTempJvmDirKey[] = "nativeTempJvmDir";
 // Also a key of "qiv.control".
 const char ConfigureRegistryKey[] = "configureWinRegistry";
 
+// The control file's folder variable for the unpack folder itself (a JVM
+// installed there is temporary: never registered, removed at the end).
+const char AppDirVariable[] = "[$AppDir]";
+
 // The JavaSoft registry keys (under HKEY_LOCAL_MACHINE) and their values.
 const char JavaSoftJreKey[] = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
 const char JavaSoftJdkKey[] = "SOFTWARE\\JavaSoft\\Java Development Kit";

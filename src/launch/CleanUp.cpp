@@ -22,7 +22,6 @@
 static const char SystemLogFilename[] = "changes.txt";
 static const char WriteTestFilename[] = "__qivtest.zos";
 static const char LogPattern[] = "*.log";
-static const char AppDirVariable[] = "[$AppDir]";
 static const char BinDir[] = "bin";
 
 enum {
@@ -81,7 +80,7 @@ void Install::cleanUpManifest(Flag launched)
         LineResult read;
         while ((read = readWholeLine(manifest, line, sizeof line)) != LineEndOfFile) {
             if (read == LineTooLong) {
-                traceMessage(TraceFilename, "manifest line too long, passed over");
+                trace("manifest line too long, passed over");
                 continue;
             }
             switch (manifestEntry(line, name, sizeof name)) {
@@ -89,10 +88,10 @@ void Install::cleanUpManifest(Flag launched)
                 deleteFilePatiently(name, &patience, NULL); // a missing file or a folder is passed over
                 break;
             case ManifestOutside:
-                traceMessage(TraceFilename, "manifest entry outside the install folder not deleted:", name);
+                trace("manifest entry outside the install folder not deleted:", name);
                 break;
             case ManifestTooLong:
-                traceMessage(TraceFilename, "manifest line too long, passed over");
+                trace("manifest line too long, passed over");
                 break;
             case ManifestNoEntry:
                 break;
@@ -110,14 +109,14 @@ void Install::cleanUpManifest(Flag launched)
             remove(TraceFilename);
     }
     if (!launched)
-        traceMessage(TraceFilename, "install ok", (Flag)0);
+        trace("install ok", (Flag)0);
 }
 
 // "Warning: Unable to delete " followed directly by the folder
 static void traceUnableToDelete(Install *install, const char *folder)
 {
     char *text = textAllocFormat("Warning: Unable to delete %s", folder);
-    install->traceMessage(TraceFilename, text ? text : "Warning: Unable to delete ");
+    install->trace(text ? text : "Warning: Unable to delete ");
     free(text);
 }
 
@@ -126,16 +125,16 @@ static void traceRecordLine(Install *install, const NativeRecord *record, Native
 {
     switch (key) {
     case NativeRecordJvmHomeDir:
-        install->traceMessage(TraceFilename, "jvmLocation", record->jvmHomeDir);
+        install->trace("jvmLocation", record->jvmHomeDir);
         break;
     case NativeRecordInstalledInTemp:
-        install->traceMessage(TraceFilename, "jvmInstalledInTemp", record->installedInTemp);
+        install->trace("jvmInstalledInTemp", record->installedInTemp);
         break;
     case NativeRecordTempJvmDir:
-        install->traceMessage(TraceFilename, "tempJvmDir", record->tempJvmDir);
+        install->trace("tempJvmDir", record->tempJvmDir);
         break;
     case NativeRecordConfigureRegistry:
-        install->traceMessage(TraceFilename, "configureReg", record->configureRegistry);
+        install->trace("configureReg", record->configureRegistry);
         break;
     case NativeRecordNoKey:
         break;
@@ -155,7 +154,7 @@ static NativeRecord *readNativeRecordFile(Install *install)
         LineResult read;
         while ((read = readWholeLine(file, line, sizeof line)) != LineEndOfFile) {
             if (read == LineTooLong)
-                install->traceMessage(TraceFilename, "native.properties line too long, passed over");
+                install->trace("native.properties line too long, passed over");
             else
                 traceRecordLine(install, record, readNativeRecordLine(record, line));
         }
@@ -173,7 +172,7 @@ static void registerRecordedJvm(Install *install, const NativeRecord *record)
         return;
     const char *folder = install->control.predefinedJvmInstallDir();
     if (folder[0] && textStartsWith(folder, AppDirVariable)) {
-        install->traceMessage(TraceFilename, "not adding reg entries", folder);
+        install->trace("not adding reg entries", folder);
         return;
     }
     InstallJvm *jvm = new InstallJvm();
@@ -194,14 +193,14 @@ static void removeRecordedTempJvmFolder(Install *install, const NativeRecord *re
     TempJvmDirVerdict verdict = checkTempJvmFolder(folder, install->homeDirectory, full, sizeof full);
     if (verdict != TempJvmDirRemovable) {
         char *text = textAllocFormat("temporary JVM folder not removed (%s):", tempJvmDirVerdictText(verdict));
-        install->traceMessage(TraceFilename, text ? text : "temporary JVM folder not removed:", folder);
+        install->trace(text ? text : "temporary JVM folder not removed:", folder);
         free(text);
         return;
     }
     unsigned long error = 0;
     if (!removeTempJvmFolder(full, &error)) {
         traceUnableToDelete(install, full);
-        install->traceMessage(TraceFilename, "last refusal (error)", (int)error);
+        install->trace("last refusal (error)", (int)error);
     }
     char bin[CleanUpPathCapacity];
     textFormat(bin, sizeof bin, "%s%s%s", full, DIR_END, BinDir);
@@ -243,7 +242,7 @@ void Install::cleanUpLogFiles()
     if (file) {
         // a line that does not fit would name another folder: no start folder then
         if (readWholeLine(file, startDir, sizeof startDir) == LineTooLong)
-            traceMessage(TraceFilename, "startdir.txt line too long, logs not copied");
+            trace("startdir.txt line too long, logs not copied");
         fclose(file);
         textTrimLineEnd(startDir);
     }
@@ -256,7 +255,7 @@ void Install::cleanUpLogFiles()
     // to themselves.
     if (hasLostLetter(startDir)) {
         // setup.exe writes a form the code page can carry; this one lost letters
-        traceMessage(TraceFilename, "startdir.txt names no folder (letters lost in the code page), logs not copied",
+        trace("startdir.txt names no folder (letters lost in the code page), logs not copied",
                      startDir);
         return;
     }
@@ -266,7 +265,7 @@ void Install::cleanUpLogFiles()
     const char *destination = startDir;
     if (isDirWriteProtected(startDir) && !isDirWriteProtected(homeDirectory))
         destination = homeDirectory;
-    traceMessage(TraceFilename, "copying log files to", destination);
+    trace("copying log files to", destination);
     _cleanUpLogFiles(destination);
 }
 
@@ -307,7 +306,7 @@ static void traceDivertedLog(Install *install, const char *name, const char *des
                      : textAllocFormat("%s in %s not written (%s), and no file of its own could be made there", name,
                                        destination, linkVerdictText(written->refused));
     if (text)
-        install->traceMessage(TraceFilename, text, written->ownFile ? written->path : "");
+        install->trace(text, written->ownFile ? written->path : "");
     free(text);
 }
 
@@ -335,7 +334,7 @@ void Install::_cleanUpLogFiles(const char *destination)
         traceDivertedLog(this, entry.name, destination, &written);
         bool saved = (written.refused == LinkSafe || written.ownFile) && pathExists(written.path);
         if (strcmp(entry.name, ErrorsFilename) == 0 && !saved) {
-            traceMessage(TraceFilename, "Unable to save errors.log to", destination);
+            trace("Unable to save errors.log to", destination);
             showError("Unable to save errors.log", "Try installing from a non-write protected drive.");
         }
     } while (_findnext(search, &entry) == 0);

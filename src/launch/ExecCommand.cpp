@@ -10,6 +10,7 @@ ExecCommand::ExecCommand()
     textCopy(traceFilename, sizeof traceFilename, TraceFilename);
     textCopy(errorsFilename, sizeof errorsFilename, ErrorsFilename);
     textCopy(debugFilename, sizeof debugFilename, DebugFilename);
+    bindTraceFiles(traceFilename, errorsFilename);
 }
 
 void ExecCommand::setDebugFilename(const char *filename)
@@ -31,7 +32,7 @@ Flag ExecCommand::execCommand(const char *command, const char *arguments)
 {
     if (!command)
         command = "";
-    traceMessage(traceFilename, "Formatting command", command);
+    trace("Formatting command", command);
     size_t capacity = strlen(command) + 10;
     char *formatted = (char *)malloc(capacity);
     if (!formatted) {
@@ -39,7 +40,7 @@ Flag ExecCommand::execCommand(const char *command, const char *arguments)
         return 0;
     }
     formatCommand(command, formatted);
-    traceMessage(traceFilename, "New formatted command", formatted);
+    trace("New formatted command", formatted);
     Flag result = _execCommand(formatted, arguments);
     free(formatted);
     return result;
@@ -59,9 +60,9 @@ Flag ExecCommand::formatCommand(const char *command, char *output)
 Flag ExecCommand::_execCommand(const char *formattedCommand, const char *arguments)
 {
     int slots = arguments ? countBlanks(arguments) + 2 : 1;
-    traceMessage(traceFilename, "Starting to invoke command", formattedCommand);
+    trace("Starting to invoke command", formattedCommand);
     Flag result = invokeWinCommand(formattedCommand, arguments, slots);
-    traceMessage(traceFilename, "Command started ok", result);
+    trace("Command started ok", result);
     return result;
 }
 
@@ -77,7 +78,7 @@ Flag ExecCommand::invokeWinCommand(const char *formattedCommand, const char *arg
         reportExecError(formattedCommand, -1, ENOMEM);
         return 0;
     }
-    traceMessage(traceFilename, "about to execute command:", formattedCommand);
+    trace("about to execute command:", formattedCommand);
 
     // The quotes belong to the command line, where they keep a path with
     // blanks together as the program's first argument; the runtime library
@@ -111,9 +112,9 @@ Flag ExecCommand::invokeWinCommand(const char *formattedCommand, const char *arg
 void ExecCommand::reportExecError(const char *command, int result, int errorNumber)
 {
     char number[32];
-    logAndTraceMessage(errorsFilename, traceFilename, "Unable to execute command:", command);
+    logAndTrace("Unable to execute command:", command);
     textFormat(number, sizeof number, "%d", result);
-    logAndTraceMessage(errorsFilename, traceFilename, "                   result", number);
+    logAndTrace("                   result", number);
     textFormat(number, sizeof number, "%d", errorNumber);
-    logAndTraceMessage(errorsFilename, traceFilename, "                    errno", number);
+    logAndTrace("                    errno", number);
 }

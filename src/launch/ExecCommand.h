@@ -17,8 +17,11 @@ public:
     // trace file "jinstall.log", errors file "errors.log"
     ExecCommand();
     ~ExecCommand() {}
+    ExecCommand(const ExecCommand &) = delete; // the bound names point into the object
+    ExecCommand &operator=(const ExecCommand &) = delete;
 
-    // copy the name (at most 5000 characters)
+    // copy the name (at most 5000 characters); the object's trace and
+    // errors lines go to the copies
     void setTraceFilename(const char *filename);
     void setErrorsFilename(const char *filename);
     // the command formatter's trace, "jdebug.log" unless set

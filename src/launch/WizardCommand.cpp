@@ -22,7 +22,7 @@ static WizardTexts wizardTexts(const Install &install)
 
 static void traceStep(void *context, const char *label, const char *text)
 {
-    ((Install *)context)->traceMessage(TraceFilename, label, text);
+    ((Install *)context)->trace(label, text);
 }
 
 int Install::countParameters(const char *details)
@@ -37,6 +37,6 @@ char *Install::argsString(char **argv)
 
 char **buildWizardArguments(Install &install, const char *details)
 {
-    install.traceMessage(TraceFilename, "parameters", install.countParameters(details));
+    install.trace("parameters", install.countParameters(details));
     return buildWizardVector(wizardTexts(install), details, traceStep, &install);
 }

@@ -33,12 +33,12 @@ Flag Install::runInstaller(const char *details)
 {
     char **argv = buildWizardArguments(*this, details);
     if (!argv) {
-        logAndTraceMessage(ErrorsFilename, TraceFilename, "Not enough memory for the java installer command");
+        logAndTrace("Not enough memory for the java installer command");
         return 0;
     }
     Flag result;
     if (strstr(control.classpath(), InstallJarFilename) && _access(InstallJarFilename, 0) != 0) {
-        logAndTraceMessage(ErrorsFilename, TraceFilename, "install.jar does not exist.");
+        logAndTrace("install.jar does not exist.");
         result = 0;
     } else {
         result = _runInstaller(argv);
@@ -54,12 +54,12 @@ Flag Install::_runInstaller(char **argv)
     if (!line || !command) {
         free(line);
         free(command);
-        logAndTraceMessage(ErrorsFilename, TraceFilename, "Not enough memory for the java installer command");
+        logAndTrace("Not enough memory for the java installer command");
         return 0;
     }
     textFormat(command, DisplayCommandCapacity, "\"%s\" %s", jvmPath, line);
-    traceMessage(TraceFilename, "java installer command:", command);
-    traceMessage(TraceFilename, "java installer launch command:", line);
+    trace("java installer command:", command);
+    trace("java installer launch command:", line);
 
     // the JVM inherits no CLASSPATH: the classpath is on its command line
     _putenv("CLASSPATH=");
@@ -70,7 +70,7 @@ Flag Install::_runInstaller(char **argv)
     // Only this launch's wizard may prove the start: a file left by an
     // earlier launch (a wizard that exited with -1 after creating it) goes.
     if (_access(WizardStartedFilename, 0) == 0) {
-        traceMessage(TraceFilename, "removing an earlier", WizardStartedFilename);
+        trace("removing an earlier", WizardStartedFilename);
         remove(WizardStartedFilename);
     }
 
@@ -80,20 +80,20 @@ Flag Install::_runInstaller(char **argv)
     if (result == -1) {
         int errorNumber = errno;
         char *reason = textAllocFormat("Error running JVM: %s", spawnErrorText(errorNumber));
-        logAndTraceMessage(ErrorsFilename, TraceFilename, reason ? reason : "Error running JVM", (Flag)0);
+        logAndTrace(reason ? reason : "Error running JVM", (Flag)0);
         free(reason);
-        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to start ", command);
+        logAndTrace("Unable to start ", command);
         started = 0;
     } else {
-        traceMessage(TraceFilename, "java wizard execed with no reported errors");
+        trace("java wizard execed with no reported errors");
         if (_access(WizardStartedFilename, 0) != 0) {
-            logAndTraceMessage(ErrorsFilename, TraceFilename, "Java wizard not started properly");
+            logAndTrace("Java wizard not started properly");
             noteUnprovedStart(launchCause, LaunchCauseCapacity, result);
-            logAndTraceMessage(ErrorsFilename, TraceFilename, launchCause);
+            logAndTrace(launchCause);
             started = 0;
         } else {
             remove(WizardStartedFilename);
-            traceMessage(TraceFilename, "Java wizard launched successfully");
+            trace("Java wizard launched successfully");
             started = 1;
         }
     }

@@ -27,7 +27,7 @@ Flag Security::addSecurity(const char *systemSecurity, const char *userSecurity,
             result = copySecurityFile(filename, destination, backup);
         } else {
             if (filename[0] && pathExists(filename))
-                traceMessage(TraceFilename, "unable to get destination", systemSecurity);
+                trace("unable to get destination", systemSecurity);
             result = 1;
         }
     }
@@ -96,7 +96,7 @@ Flag Security::addDirectories(const char *base, char *relativePath)
         textCopy(relativePath, SecurityPathCapacity, full);
         return 1;
     }
-    traceMessage(TraceFilename, "unable to create security directory", fits ? full : relativePath);
+    trace("unable to create security directory", fits ? full : relativePath);
     return 0;
 }
 
@@ -105,11 +105,11 @@ Flag Security::copySecurityFile(const char *source, const char *destination, Fla
     if (!destination || !*destination)
         return 0;
     if (namesFolder(destination)) {
-        traceMessage(TraceFilename, "security destination is a folder", destination);
+        trace("security destination is a folder", destination);
         return 0;
     }
     if (pathCrossesReparsePoint(destination)) {
-        traceMessage(TraceFilename, "security file not written through a link or junction", destination);
+        trace("security file not written through a link or junction", destination);
         return 0;
     }
 
@@ -130,7 +130,7 @@ Flag Security::copySecurityFile(const char *source, const char *destination, Fla
     if (!copied && backupName[0]) {
         // the original goes back where it was
         if (rename(backupName, destination) == 0)
-            traceMessage(TraceFilename, "security file restored", destination);
+            trace("security file restored", destination);
     }
     return copied;
 }

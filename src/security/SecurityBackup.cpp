@@ -35,20 +35,20 @@ Flag Security::backupFile(const char *path, char *backupName)
     }
     if (!found) {
         backupName[0] = '\0';
-        traceMessage(TraceFilename, "no free backup name for", path);
+        trace("no free backup name for", path);
         return 0;
     }
 
     if (!copyFile(path, backupName)) {
         backupName[0] = '\0';
-        traceMessage(TraceFilename, "unable to back up", path);
+        trace("unable to back up", path);
         return 0;
     }
     if (remove(path) != 0) {
         // the file stays in use where it is; the copy just made goes again
         remove(backupName);
         backupName[0] = '\0';
-        traceMessage(TraceFilename, "unable to remove backed-up file", path);
+        trace("unable to remove backed-up file", path);
         return 0;
     }
 

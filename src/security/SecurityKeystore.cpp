@@ -17,7 +17,7 @@ Flag Security::addCertificate(const char *keystoreTemplate, const char *javaHome
 {
     if (!getFilenames(keystoreTemplate, javaHome, userHome, filename, destination)) {
         if (filename[0] && _access(filename, 0) == 0)
-            traceMessage(TraceFilename, "unable to get destination", keystoreTemplate);
+            trace("unable to get destination", keystoreTemplate);
         return 0;
     }
 
@@ -45,7 +45,7 @@ Flag Security::addCertificate(const char *keystoreTemplate, const char *javaHome
         if (getAlternateDestination(keystoreTemplate, userHome, alternate)) {
             result = copySecurityFile(filename, alternate, backup);
         } else {
-            traceMessage(TraceFilename, "unable to find login name in registry");
+            trace("unable to find login name in registry");
             result = 0;
         }
     }
@@ -74,7 +74,7 @@ Flag Security::getIdentityIdFilename(const char *javaHome, char *path)
     case IdentityDatabaseTooLong:
         // The JVM names a place, but not one this set-up can use: the
         // keystore goes nowhere rather than somewhere that JVM never looks.
-        traceMessage(TraceFilename, "identity database line too long in", properties);
+        trace("identity database line too long in", properties);
         path[0] = '\0';
         return 1;
     case IdentityDatabaseFound:
@@ -86,7 +86,7 @@ Flag Security::getIdentityIdFilename(const char *javaHome, char *path)
     // name a place inside that JVM's own home. Elsewhere the keystore goes
     // nowhere, as for a line too long, rather than where that JVM never looks.
     if (!identityDatabaseInsideHome(path, javaHome)) {
-        traceMessage(TraceFilename, "identity database outside the JVM home not followed", path);
+        trace("identity database outside the JVM home not followed", path);
         path[0] = '\0';
         return 1;
     }
@@ -110,20 +110,20 @@ Flag Security::getAlternateDestination(const char *keystoreTemplate, const char 
     char name[SecurityPathCapacity];
     WinVersion version;
     if (!readLogonName(version.winNT(), name, sizeof name)) {
-        traceMessage(TraceFilename, "unable to find login name in registry");
+        trace("unable to find login name in registry");
         return 0;
     }
     if (!isSingleFolderName(name)) {
         // a logon name never holds these; such a value would climb out of
         // the profiles folder
-        traceMessage(TraceFilename, "login name in registry is no folder name", name);
+        trace("login name in registry is no folder name", name);
         return 0;
     }
 
     char relative[SecurityPathCapacity];
     size_t wanted = strlen(ProfilesDir) + 1 + strlen(name);
     if (wanted >= sizeof relative) {
-        traceMessage(TraceFilename, "unable to create security directory", name);
+        trace("unable to create security directory", name);
         return 0;
     }
     textFormat(relative, sizeof relative, "%s%c%s", ProfilesDir, '/', name);

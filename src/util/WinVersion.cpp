@@ -29,7 +29,7 @@ Flag WinVersion::winNT()
         isNT = 0;
         break;
     case Windows16BitHost:
-        traceMessage(TraceFilename, "Bad version of windows");
+        trace("Bad version of windows");
         isNT = 0;
         break;
     }

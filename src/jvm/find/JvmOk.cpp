@@ -25,8 +25,8 @@ enum {
 Flag JvmOk::verifyVersion(const JvmVersionBounds *bounds, const char *version)
 {
     Flag result = bounds->accepts(version);
-    traceMessage(TraceFilename, "found jvm version:", version ? version : "");
-    traceMessage(TraceFilename, "       version ok", result);
+    trace("found jvm version:", version ? version : "");
+    trace("       version ok", result);
     return result;
 }
 
@@ -40,14 +40,14 @@ Flag JvmOk::checkVersion(const char *resultsFilename, const JvmVersionBounds *bo
 {
     FILE *results = fopen(resultsFilename, "rt");
     if (!results) {
-        traceMessage(TraceFilename, "Unable to verify version", resultsFilename);
+        trace("Unable to verify version", resultsFilename);
         return 0;
     }
     char line[ResultsLineLength + 1];
     if (!fgets(line, sizeof line, results))
         line[0] = '\0';
     Flag result = testLine(line, bounds);
-    traceMessage(TraceFilename, "version checked ok", result);
+    trace("version checked ok", result);
     fclose(results);
     return result;
 }
@@ -58,7 +58,7 @@ Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
     if (!pathExists(TestJvmFilename))
         return 1;
 
-    traceMessage(TraceFilename, "testing ", executablePath);
+    trace("testing ", executablePath);
     remove(TestJvmResultsFilename);
 
     char currentDir[CurrentDirSize];
@@ -86,7 +86,7 @@ Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
             // whatever the ended run left is no answer
             char *text = textAllocFormat("Test run of JVM did not end within %lu seconds and was ended: %s",
                                          timeout, executablePath);
-            logAndTraceMessage(ErrorsFilename, TraceFilename, text ? text : "Test run of JVM did not end", (Flag)0);
+            logAndTrace(text ? text : "Test run of JVM did not end", (Flag)0);
             free(text);
             remove(TestJvmResultsFilename);
             return 0;
@@ -109,18 +109,18 @@ Flag JvmOk::testRunEnded(int spawnError, const JvmVersionBounds *bounds)
     if (spawnError != 0) {
         char text[200];
         textFormat(text, sizeof text, "Error running JVM: %s", spawnErrorText(spawnError));
-        logAndTraceMessage(ErrorsFilename, TraceFilename, text, (Flag)0);
+        logAndTrace(text, (Flag)0);
         remove(TestJvmResultsFilename);
         return 0;
     }
-    traceMessage(TraceFilename, "test jvm launched ok", (Flag)1);
+    trace("test jvm launched ok", (Flag)1);
 
     // the exit code is not looked at: the results file decides
     Flag result = checkVersion(TestJvmResultsFilename, bounds);
     if (result)
-        traceMessage(TraceFilename, "test jvm ok", result);
+        trace("test jvm ok", result);
     else
-        logAndTraceMessage(ErrorsFilename, TraceFilename, "Jvm isn't installed properly.");
+        logAndTrace("Jvm isn't installed properly.");
     remove(TestJvmResultsFilename);
     return result;
 }
@@ -200,7 +200,7 @@ Flag JvmOk::jvmCorrectVersion(const JvmRequest *request, const char *registryVer
     if (accepted) {
         accepted = verifyVersion(&request->bounds, registryVersion);
         if (!accepted)
-            traceMessage(TraceFilename, "jvm doesn't meet criteria");
+            trace("jvm doesn't meet criteria");
     }
     if (!accepted)
         restoreCommandName(commandName, copy);

@@ -17,9 +17,9 @@ enum { RegistryReadSize = JvmRegistryTextLength + 2 };
 static void note(Trace *trace, const char *text, const char *detail = NULL)
 {
     if (trace && detail)
-        trace->traceMessage(TraceFilename, text, detail);
+        trace->trace(text, detail);
     else if (trace)
-        trace->traceMessage(TraceFilename, text);
+        trace->trace(text);
 }
 
 // A value of the open key as text (its type is not examined) into text

@@ -24,19 +24,19 @@ static const ClassicKey ClassicKeys[] = {
 static void note(Trace *trace, const char *text)
 {
     if (trace)
-        trace->traceMessage(TraceFilename, text);
+        trace->trace(text);
 }
 
 static void note(Trace *trace, const char *text, const char *detail)
 {
     if (trace)
-        trace->traceMessage(TraceFilename, text, detail);
+        trace->trace(text, detail);
 }
 
 static void note(Trace *trace, const char *text, Flag flag)
 {
     if (trace)
-        trace->traceMessage(TraceFilename, text, flag);
+        trace->trace(text, flag);
 }
 
 // The name of subkey number index into name (RegistryReadSize bytes).

@@ -45,6 +45,6 @@ Flag JvmWin::tryRegistryEntry(const JvmRegistryEntry *entry, const JvmRequest *r
     }
     free(version);
     free(homeDirectory);
-    traceMessage(TraceFilename, "found jvm", found);
+    trace("found jvm", found);
     return found;
 }

@@ -13,7 +13,6 @@
 #include "util/fileutil.h"
 #include "install/PackageFileNames.h"
 
-static const char AppDirVariable[] = "[$AppDir]";
 
 enum { CurrentDirCapacity = 5000 };
 
@@ -39,7 +38,7 @@ Flag InstallJvm::installJvm(const JvmRequest *request, char *jvmPath, const char
         if (result && !existingJvmFound)
             jvmInstalled = 1;
     }
-    traceMessage(TraceFilename, "installJvm ok", result);
+    trace("installJvm ok", result);
     free(targetDirectory);
     return result;
 }
@@ -56,16 +55,16 @@ Flag InstallJvm::installCompressedJvm(const JvmRequest *request, char *jvmPath, 
     const JvmPackagedRuntime *packaged = &request->packaged;
     textCopy(this->homeDirectory, JvmInstallPathCapacity, homeDirectory);
     Flag result = createJvmDirectory(request, targetDirectory, jvmPath);
-    traceMessage(TraceFilename, "found existing jvm directory", existingJvmFound);
+    trace("found existing jvm directory", existingJvmFound);
 
     if (result && !existingJvmFound) {
         ExecCommand runner;
-        traceMessage(TraceFilename, "installing jvm in", targetDirectory);
+        trace("installing jvm in", targetDirectory);
 
         // The log names are made absolute before the current folder changes.
         char previous[CurrentDirCapacity];
         getCurrentDir(previous, sizeof previous);
-        traceMessage(TraceFilename, "current directory", previous);
+        trace("current directory", previous);
         // The archive runs in the JVM folder: no trace of this run may be a
         // name relative to it.
         char errorsPath[JvmInstallPathCapacity];
@@ -82,6 +81,7 @@ Flag InstallJvm::installCompressedJvm(const JvmRequest *request, char *jvmPath, 
         runner.setTraceFilename(tracePath);
         if (namesFit)
             runner.setDebugFilename(debugPath);
+        bindTraceFiles(tracePath, errorsPath);
 
         char command[JvmInstallPathCapacity];
         Flag built = getJvmInstallerCommand(packaged->installJvmFrom, command);
@@ -89,7 +89,7 @@ Flag InstallJvm::installCompressedJvm(const JvmRequest *request, char *jvmPath, 
         char current[CurrentDirCapacity];
         if (built && namesFit && isFullPath(previous) && _chdir(targetDirectory) == 0) {
             getCurrentDir(current, sizeof current);
-            traceMessage(tracePath, "current directory changing dir to: ", current);
+            trace("current directory changing dir to: ", current);
             // the status window's bar follows the archive, when the package records its size
             char manifest[JvmInstallPathCapacity];
             unsigned long long runtimeBytes = 0;
@@ -99,22 +99,23 @@ Flag InstallJvm::installCompressedJvm(const JvmRequest *request, char *jvmPath, 
             startRuntimeProgress(&progress, hwndStatus, current, runtimeBytes);
             ran = runner.execCommand(command, NULL);
             stopRuntimeProgress(&progress);
-            traceMessage(tracePath, "installed jvm", ran);
+            trace("installed jvm", ran);
             _chdir(previous);
             getCurrentDir(current, sizeof current);
-            traceMessage(tracePath, "current directory after changing dir to: ", current);
-            traceMessage(tracePath, ran ? "issued command to expand:" : "unable to expand", command);
+            trace("current directory after changing dir to: ", current);
+            trace(ran ? "issued command to expand:" : "unable to expand", command);
         } else {
             // nothing is run: the archive is missing, or the JVM folder (or
             // the way back) cannot be taken as current folder
             if (built)
-                traceMessage(tracePath, "unable to change directory to", targetDirectory);
-            traceMessage(tracePath, "installed jvm", (Flag)0);
+                trace("unable to change directory to", targetDirectory);
+            trace("installed jvm", (Flag)0);
             _chdir(previous);
             getCurrentDir(current, sizeof current);
-            traceMessage(tracePath, "current directory after changing dir to: ", current);
-            traceMessage(tracePath, "unable to expand", command);
+            trace("current directory after changing dir to: ", current);
+            trace("unable to expand", command);
         }
+        bindTraceFiles(NULL, NULL);
 
         char tempLog[JvmInstallPathCapacity];
         if (joinPath(tempLog, sizeof tempLog, previous, TempLogFilename))
@@ -124,14 +125,14 @@ Flag InstallJvm::installCompressedJvm(const JvmRequest *request, char *jvmPath, 
 
     if (result && packaged->jvmHomeDir[0]) {
         result = applyJvmHomeDir(targetDirectory, JvmInstallPathCapacity, packaged->jvmHomeDir);
-        traceMessage(TraceFilename, "final jvm install directory:", targetDirectory);
+        trace("final jvm install directory:", targetDirectory);
     }
     if (result) {
         // a JVM unpacked into the package's own folder is temporary
         Flag configureRegistry = strstr(packaged->predefinedJvmInstallDir, AppDirVariable) == NULL;
         result = configureJvm(request, targetDirectory, homeDirectory, configureRegistry);
     }
-    traceMessage(TraceFilename, "installCompressedJvm ok", result);
+    trace("installCompressedJvm ok", result);
     return result;
 }
 
@@ -141,7 +142,7 @@ Flag InstallJvm::getJvmInstallerCommand(const char *installJvmFrom, char *comman
     getCurrentDir(folder, sizeof folder);
     if (!joinPath(command, JvmInstallPathCapacity, folder, archiveNameOf(installJvmFrom))) {
         textCopy(command, JvmInstallPathCapacity, archiveNameOf(installJvmFrom));
-        traceMessage(TraceFilename, "Compressed JVM does *not* exist: ", command);
+        trace("Compressed JVM does *not* exist: ", command);
         return 0;
     }
 
@@ -162,7 +163,7 @@ Flag InstallJvm::getJvmInstallerCommand(const char *installJvmFrom, char *comman
 
     Flag result = _access(command, 0) == 0;
     if (!result)
-        traceMessage(TraceFilename, "Compressed JVM does *not* exist: ", command);
+        trace("Compressed JVM does *not* exist: ", command);
 
     if (hasBlank(command)) {
         char *quoted = textAllocFormat("\"%s\"", command);

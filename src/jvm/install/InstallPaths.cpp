@@ -9,7 +9,6 @@ static const char BinSuffix[] = "\\bin";
 static const char JvmHomeDirRelative[] = "./";
 static const char ProgFilesDirVariable[] = "[$ProgFilesDir]";
 static const char WindowsDirVariable[] = "[$WinDir]";
-static const char AppDirVariable[] = "[$AppDir]";
 static const char VariableStart[] = "[$";
 
 InstallDirVariable installDirVariable(const char *predefinedJvmInstallDir)

@@ -35,7 +35,7 @@ Flag InstallJvm::configureJvm(const JvmRequest *request, const char *javaHome, c
                               Flag configureRegistry)
 {
     char *jvmCommandName = request->launcher.commandName;
-    traceMessage(TraceFilename, "about to configure jvm", request->packaged.jvmVersion);
+    trace("about to configure jvm", request->packaged.jvmVersion);
     if (!homeDirectory[0])
         textCopy(homeDirectory, JvmInstallPathCapacity, windowsDirectory);
 
@@ -57,8 +57,8 @@ Flag InstallJvm::configureJvm(const JvmRequest *request, const char *javaHome, c
 
     Flag result = 0;
     if (!launcher) {
-        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to find JVM executable");
-        logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to configure JVM in", javaHome);
+        logAndTrace("Unable to find JVM executable");
+        logAndTrace("Unable to configure JVM in", javaHome);
     } else {
         char name[JvmInstallPathCapacity];
         textCopy(name, sizeof name, launcher);
@@ -67,7 +67,7 @@ Flag InstallJvm::configureJvm(const JvmRequest *request, const char *javaHome, c
         textCopy(jvmCommandName, JvmCommandNameSize, name);
         result = 1;
     }
-    traceMessage(TraceFilename, "configureJvm ok", result);
+    trace("configureJvm ok", result);
     return result;
 }
 
@@ -79,11 +79,11 @@ Flag InstallJvm::configureWinReg()
 Flag InstallJvm::configureWinJvm(const JvmRequest *request, const char *launcher, const char *javaHome)
 {
     if (!configureWinReg())
-        traceMessage(TraceFilename, "Windows registry unchanged");
+        trace("Windows registry unchanged");
     else if (_configureWinJvm(request, launcher, javaHome))
-        traceMessage(TraceFilename, "Windows registry configured");
+        trace("Windows registry configured");
     else
-        traceMessage(TraceFilename, "Warning: Windows registry *not* configured properly");
+        trace("Warning: Windows registry *not* configured properly");
     return 1;
 }
 
@@ -137,7 +137,7 @@ Flag InstallJvm::copyJreFilesToHome(const char *head, const char *javaHome, cons
     // the current drive; a launcher name with a path in it would leave the
     // Windows folder.
     if (!homeDirectory[0] || strpbrk(launcher, "\\/:")) {
-        traceMessage(TraceFilename, "no launcher copies into the Windows folder for", launcher);
+        trace("no launcher copies into the Windows folder for", launcher);
         return 1;
     }
 
@@ -171,8 +171,8 @@ Flag InstallJvm::copyJreFilesToHome(const char *head, const char *javaHome, cons
 Flag InstallJvm::copyJvmFile(const char *source, const char *destination)
 {
     if (!pathExists(source)) {
-        traceMessage(TraceFilename, "unable to copy file from", source);
-        traceMessage(TraceFilename, "                      to", destination);
+        trace("unable to copy file from", source);
+        trace("                      to", destination);
         return 0;
     }
     if (pathExists(destination))

@@ -66,9 +66,9 @@ Flag InstallJvm::createJvmDirectory(const JvmRequest *request, char *targetDirec
         deleteTempJvmDir(targetDirectory);
         result = createJvmSubdirectory(request, targetDirectory, jvmPath);
         if (!result)
-            logAndTraceMessage(ErrorsFilename, TraceFilename, "Unable to create a new directory to install JVM");
+            logAndTrace("Unable to create a new directory to install JVM");
     }
-    traceMessage(TraceFilename, "createJvmDirectory ok", result);
+    trace("createJvmDirectory ok", result);
     return result;
 }
 
@@ -76,7 +76,7 @@ Flag InstallJvm::_createJvmDirectory(const JvmRequest *request, char *targetDire
 {
     const char *predefinedJvmInstallDir = request->packaged.predefinedJvmInstallDir;
     if (predefinedJvmInstallDir[0]) {
-        traceMessage(TraceFilename, "default install directory for JVM", predefinedJvmInstallDir);
+        trace("default install directory for JVM", predefinedJvmInstallDir);
         char resolved[JvmInstallPathCapacity];
         if (getNewInstallJvmTo(predefinedJvmInstallDir, resolved)) {
             textCopy(targetDirectory, JvmInstallPathCapacity, resolved);
@@ -86,7 +86,7 @@ Flag InstallJvm::_createJvmDirectory(const JvmRequest *request, char *targetDire
     }
     Flag result = createWinJvmDirectory(request, targetDirectory, jvmPath);
     if (!result)
-        traceMessage(TraceFilename, "unable to create Windows JVM directory");
+        trace("unable to create Windows JVM directory");
     return result;
 }
 
@@ -105,14 +105,14 @@ Flag InstallJvm::getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *r
         break;
     case InstallDirProgramFiles:
         if (!getProgramsDirectory(folder))
-            traceMessage(TraceFilename, "unable to get Programs File directory for JVM");
+            trace("unable to get Programs File directory for JVM");
         else
             resolved = getVariableDir(installDirVariableText(variable), folder, predefinedJvmInstallDir,
                                       resolvedDirectory);
         break;
     case InstallDirWindows:
         if (!getWindowsDirectory(folder))
-            traceMessage(TraceFilename, "unable to get Windows directory for JVM");
+            trace("unable to get Windows directory for JVM");
         else
             resolved = getVariableDir(installDirVariableText(variable), folder, predefinedJvmInstallDir,
                                       resolvedDirectory);
@@ -122,21 +122,21 @@ Flag InstallJvm::getNewInstallJvmTo(const char *predefinedJvmInstallDir, char *r
         resolved = joinPath(resolvedDirectory, JvmInstallPathCapacity, folder, JvmDir);
         break;
     default:
-        traceMessage(TraceFilename, "unknown variable used to install the JVM");
+        trace("unknown variable used to install the JVM");
         break;
     }
 
     // A "?" stands for a letter the code page could not write: the text
     // names no folder (the folders of the variables come in a usable form).
     if (resolved && hasLostLetter(resolvedDirectory)) {
-        traceMessage(TraceFilename, "JVM folder name lost letters in the code page", resolvedDirectory);
+        trace("JVM folder name lost letters in the code page", resolvedDirectory);
         resolved = 0;
     }
     if (resolved) {
-        traceMessage(TraceFilename, "installing JVM in", resolvedDirectory);
+        trace("installing JVM in", resolvedDirectory);
         return 1;
     }
-    traceMessage(TraceFilename, "unable to install JVM in", resolvedDirectory);
+    trace("unable to install JVM in", resolvedDirectory);
     return 0;
 }
 
@@ -146,25 +146,25 @@ Flag InstallJvm::getVariableDir(const char *variable, const char *variableValue,
     VariableDirResult result = resolveVariableDir(variable, variableValue, predefinedJvmInstallDir, resolvedDirectory,
                                                   JvmInstallPathCapacity);
     if (result == VariableDirNoSeparator) {
-        traceMessage(TraceFilename, "invalid predefined directory for JVM", predefinedJvmInstallDir);
+        trace("invalid predefined directory for JVM", predefinedJvmInstallDir);
         return 0;
     }
     if (result == VariableDirNothingAfter) {
-        traceMessage(TraceFilename, "invalid default jvm install directory", predefinedJvmInstallDir);
+        trace("invalid default jvm install directory", predefinedJvmInstallDir);
         return 0;
     }
     char pattern[64];
     textFormat(pattern, sizeof pattern, "%s\\", variable);
-    traceMessage(TraceFilename, "predefinedJvmInstallDir != testDir", pattern);
+    trace("predefinedJvmInstallDir != testDir", pattern);
     if (result != VariableDirResolved)
         return 0; // a cut folder would be another folder
-    traceMessage(TraceFilename, "trying to install JVM into", resolvedDirectory);
+    trace("trying to install JVM into", resolvedDirectory);
     return 1;
 }
 
 Flag InstallJvm::createPredeterminedJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath)
 {
-    traceMessage(TraceFilename, "creating predefined jvm dir", targetDirectory);
+    trace("creating predefined jvm dir", targetDirectory);
 
     // every level of the folder, left to right, on a copy ending in a back slash
     char levels[JvmInstallPathCapacity + 1];
@@ -187,7 +187,7 @@ Flag InstallJvm::createPredeterminedJvmDirectory(const JvmRequest *request, char
     if (last) {
         *last = '\0';
         if (!folderExists(levels)) {
-            traceMessage(TraceFilename, "unable to add directory", levels);
+            trace("unable to add directory", levels);
             return 0;
         }
     }
@@ -208,14 +208,14 @@ Flag InstallJvm::createPredeterminedJvmDirectory(const JvmRequest *request, char
 static Flag keepValidCandidate(InstallJvm *installer, const JvmRequest *request, const char *candidate,
                                char *targetDirectory, char *jvmPath)
 {
-    installer->traceMessage(TraceFilename, "found a possible directory", candidate);
+    installer->trace("found a possible directory", candidate);
     Flag valid = (!runIsElevated() || jvmFolderMayBeUsed(installer, candidate)) &&
                  installer->foundValidJvm(request, candidate, jvmPath);
     installer->existingJvmFound = valid;
     if (valid)
         textCopy(targetDirectory, JvmInstallPathCapacity, candidate);
-    installer->traceMessage(TraceFilename, "directory ok", valid);
-    installer->traceMessage(TraceFilename, "discovered jvm", installer->existingJvmFound);
+    installer->trace("directory ok", valid);
+    installer->trace("discovered jvm", installer->existingJvmFound);
     return valid;
 }
 
@@ -248,7 +248,7 @@ Flag InstallJvm::createWinJvmDirectory(const JvmRequest *request, char *targetDi
             made = addDirectory(targetDirectory, name);
         }
         if (!made) {
-            traceMessage(TraceFilename, "Unable to create: ", targetDirectory);
+            trace("Unable to create: ", targetDirectory);
             textFormat(name, sizeof name, "Java%s", head);
             made = addDirectory(targetDirectory, name);
         }
@@ -314,12 +314,12 @@ Flag InstallJvm::createJvmSubdirectory(const JvmRequest *request, char *targetDi
         }
     }
     if (!made) {
-        traceMessage(TraceFilename, "unable to create jvm subdirectory in", targetDirectory);
-        traceMessage(TraceFilename, "finished createJvmSubdirectory; ok", (Flag)0);
+        trace("unable to create jvm subdirectory in", targetDirectory);
+        trace("finished createJvmSubdirectory; ok", (Flag)0);
         return 0;
     }
-    traceMessage(TraceFilename, "created jvm subdirectory in", targetDirectory);
-    traceMessage(TraceFilename, "finished createJvmSubdirectory; ok", (Flag)1);
+    trace("created jvm subdirectory in", targetDirectory);
+    trace("finished createJvmSubdirectory; ok", (Flag)1);
     return 1;
 }
 
@@ -329,7 +329,7 @@ Flag InstallJvm::foundValidJvm(const JvmRequest *request, const char *directory,
     jvmOk.setHwnd(hwndStatus);
     Flag valid = jvmOk.jvmCorrectVersion(request, directory, jvmPath);
     if (!valid)
-        traceMessage(TraceFilename, directory, " doesn't have correct version");
+        trace(directory, " doesn't have correct version");
     return valid;
 }
 
@@ -337,7 +337,7 @@ Flag InstallJvm::addDirectory(char *directory, const char *name)
 {
     char path[JvmInstallPathCapacity];
     if (!joinPath(path, sizeof path, directory, name)) {
-        traceMessage(TraceFilename, "unable to add directory", name);
+        trace("unable to add directory", name);
         return 0;
     }
     Flag claimed = 1;
@@ -348,7 +348,7 @@ Flag InstallJvm::addDirectory(char *directory, const char *name)
     // an existing folder counts as made (in an elevated run only one that
     // passes the rule); a file of that name does not
     if (!claimed || !isDir(path)) {
-        traceMessage(TraceFilename, "unable to add directory", path);
+        trace("unable to add directory", path);
         return 0;
     }
     textCopy(directory, JvmInstallPathCapacity, path);

@@ -11,7 +11,7 @@ enum { ParentCapacity = 5001 }; // the JVM installation's path capacity
 static void tracePassedOver(Trace *trace, const char *folder, const char *reason)
 {
     char *text = textAllocFormat("JVM folder passed over, %s:", reason);
-    trace->traceMessage(TraceFilename, text ? text : "JVM folder passed over:", folder);
+    trace->trace(text ? text : "JVM folder passed over:", folder);
     free(text);
 }
 

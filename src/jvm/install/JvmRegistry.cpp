@@ -36,7 +36,7 @@ Flag InstallJvm::addToRegistry(HKEY root, const char *keyPath, HKEY *handle)
         if (RegCreateKeyExA(root, keyPath, 0, NULL, REG_OPTION_NON_VOLATILE, WriteAccess[i], NULL, handle,
                             NULL) == ERROR_SUCCESS)
             return 1;
-    traceMessage(TraceFilename, "Unable to create registry key", keyPath);
+    trace("Unable to create registry key", keyPath);
     return 0;
 }
 
@@ -46,19 +46,19 @@ Flag InstallJvm::addValueToRegistry(HKEY key, const char *valueName, const char 
     LONG read = readRegistryText(key, valueName, existing, sizeof existing);
     if (read == ERROR_MORE_DATA) {
         // longer than any text written here: it holds text and stays
-        traceMessage(TraceFilename, valueName, "already exists in registry");
-        traceMessage(TraceFilename, "value", "(longer than 5000 bytes)");
+        trace(valueName, "already exists in registry");
+        trace("value", "(longer than 5000 bytes)");
         return 1;
     }
     if (existing[0]) {
-        traceMessage(TraceFilename, valueName, "already exists in registry");
-        traceMessage(TraceFilename, "value", existing);
+        trace(valueName, "already exists in registry");
+        trace("value", existing);
         return 1;
     }
     LONG written = RegSetValueExA(key, valueName, 0, REG_SZ, (const BYTE *)text, (DWORD)strlen(text) + 1);
     char label[JvmInstallPathCapacity];
     textFormat(label, sizeof label, "Added registry value to %s:", valueName);
-    traceMessage(TraceFilename, label, text);
+    trace(label, text);
     return written == ERROR_SUCCESS;
 }
 
@@ -73,7 +73,7 @@ void InstallJvm::addJvmTopLevelKey(const char *productKey, const char *version)
     char current[JvmInstallPathCapacity];
     LONG read = readRegistryText(key, CurrentVersionValue, current, sizeof current);
     if (read != ERROR_MORE_DATA && !current[0] && !addValueToRegistry(key, CurrentVersionValue, head))
-        traceMessage(TraceFilename, "unable to set current version of JVM to", head);
+        trace("unable to set current version of JVM to", head);
     RegCloseKey(key);
 }
 
@@ -104,8 +104,8 @@ Flag InstallJvm::addJvmToRegistry(const char *productKey, const char *homeValueN
 
     char versionKey[JvmInstallPathCapacity];
     if (textFormat(versionKey, sizeof versionKey, "%s\\%s", productKey, version) == sizeof versionKey - 1) {
-        traceMessage(TraceFilename, "unable to add registry key", versionKey);
-        traceMessage(TraceFilename, "unable to addJvmToRegistry");
+        trace("unable to add registry key", versionKey);
+        trace("unable to addJvmToRegistry");
         return 0; // cut: another key would be named
     }
 
@@ -120,8 +120,8 @@ Flag InstallJvm::addJvmToRegistry(const char *productKey, const char *homeValueN
     }
     opened = addToRegistry(HKEY_LOCAL_MACHINE, versionKey, &key);
     if (!opened) {
-        traceMessage(TraceFilename, "unable to add registry key", versionKey);
-        traceMessage(TraceFilename, "unable to addJvmToRegistry");
+        trace("unable to add registry key", versionKey);
+        trace("unable to addJvmToRegistry");
         return 0;
     }
     addJvmSubentries(key, homeValueName, version, micro, javaHome, launcher);

@@ -28,7 +28,7 @@ static const char UserProgramsDir[] = "\\Programs";
 static void traceText(Trace *trace, const char *text)
 {
     if (trace)
-        trace->traceMessage(TraceFilename, text);
+        trace->trace(text);
 }
 
 Flag isWinNT()
@@ -50,7 +50,7 @@ Flag isVistaOrWindows7(Trace *trace)
         answer = info.dwMajorVersion >= 6;
     }
     if (trace)
-        trace->traceMessage(TraceFilename, "vista/7", answer);
+        trace->trace("vista/7", answer);
     return answer;
 }
 
