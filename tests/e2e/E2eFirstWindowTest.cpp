@@ -74,17 +74,9 @@ Seen watchRun(const std::string &program, const std::string &arguments, const st
     Seen seen;
     Sample sample;
     EnumWindows(rememberVisible, (LPARAM)&sample.before);
-    PROCESS_INFORMATION info;
-    DWORD startError = 0;
-    if (!startProgram(program, arguments, {{"TEMP", temp}, {"TMP", temp}}, folder, &info, &startError)) {
-        ADD_FAILURE() << "cannot start " << program << ": error " << startError;
-        return seen;
-    }
-    CloseHandle(info.hThread);
     bool firstSeen = false, firstGone = false;
-    DWORD start = GetTickCount(), last = start;
-    while (GetTickCount() - start < timeoutMs) {
-        bool ended = WaitForSingleObject(info.hProcess, 5) == WAIT_OBJECT_0;
+    DWORD last = GetTickCount();
+    QuietRun run = runWatched(program, arguments, {{"TEMP", temp}, {"TMP", temp}}, folder, timeoutMs, [&] {
         sample.first = sample.status = NULL;
         EnumWindows(sampleWindow, (LPARAM)&sample);
         DWORD now = GetTickCount();
@@ -92,12 +84,7 @@ Seen watchRun(const std::string &program, const std::string &arguments, const st
             firstSeen = true;
             if (seen.firstText.empty())
                 seen.firstText = windowTextW(GetDlgItem(sample.first, 104));
-            std::wstring percent = windowTextW(GetDlgItem(sample.first, 105));
-            if (!percent.empty()) {
-                int value = _wtoi(percent.c_str());
-                if (seen.bar.empty() || seen.bar.back() != value)
-                    seen.bar.push_back(value);
-            }
+            noteBarPercent(GetDlgItem(sample.first, 105), &seen.bar);
         } else if (firstSeen) {
             firstGone = true;
         }
@@ -111,19 +98,14 @@ Seen watchRun(const std::string &program, const std::string &arguments, const st
         if (sample.first && sample.status)
             seen.togetherMs += now - last;
         last = now;
-        if (ended)
-            break;
-    }
+    });
+    if (!run.started)
+        ADD_FAILURE() << "cannot start " << program << ": error " << run.startError;
     for (const std::string &other : sample.others)
         if (std::find(seen.others.begin(), seen.others.end(), other) == seen.others.end())
             seen.others.push_back(other);
-    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) {
-        seen.ended = true;
-        GetExitCodeProcess(info.hProcess, &seen.exitCode);
-    } else {
-        TerminateProcess(info.hProcess, 99);
-    }
-    CloseHandle(info.hProcess);
+    seen.ended = run.ended;
+    seen.exitCode = run.exitCode;
     return seen;
 }
 

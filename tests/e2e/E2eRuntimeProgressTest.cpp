@@ -42,37 +42,20 @@ BarSeen watchStatusBar(const std::string &program, const std::string &arguments,
                        const std::string &temp, DWORD timeoutMs)
 {
     BarSeen seen;
-    PROCESS_INFORMATION info;
-    DWORD startError = 0;
-    if (!startProgram(program, arguments, {{"TEMP", temp}, {"TMP", temp}}, folder, &info, &startError)) {
-        ADD_FAILURE() << "cannot start " << program << ": error " << startError;
-        return seen;
-    }
-    CloseHandle(info.hThread);
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        bool ended = WaitForSingleObject(info.hProcess, 5) == WAIT_OBJECT_0;
+    QuietRun run = runWatched(program, arguments, {{"TEMP", temp}, {"TMP", temp}}, folder, timeoutMs, [&] {
         HWND status = NULL;
         EnumWindows(findStatusDialog, (LPARAM)&status);
         if (status) {
             seen.statusSeen = true;
             HWND bar = GetDlgItem(status, 105);
-            if (bar && IsWindowVisible(bar)) {
-                int value = _wtoi(windowTextW(bar).c_str());
-                if (seen.bar.empty() || seen.bar.back() != value)
-                    seen.bar.push_back(value);
-            }
+            if (bar && IsWindowVisible(bar))
+                noteBarPercent(bar, &seen.bar);
         }
-        if (ended)
-            break;
-    }
-    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) {
-        seen.ended = true;
-        GetExitCodeProcess(info.hProcess, &seen.exitCode);
-    } else {
-        TerminateProcess(info.hProcess, 99);
-    }
-    CloseHandle(info.hProcess);
+    });
+    if (!run.started)
+        ADD_FAILURE() << "cannot start " << program << ": error " << run.startError;
+    seen.ended = run.ended;
+    seen.exitCode = run.exitCode;
     return seen;
 }
 

@@ -74,3 +74,42 @@ QuietRun runToEnd(const std::string &program, const std::string &arguments,
     CloseHandle(info.hProcess);
     return run;
 }
+
+QuietRun runWatched(const std::string &program, const std::string &arguments,
+                    const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
+                    DWORD timeoutMs, const std::function<void()> &look)
+{
+    PROCESS_INFORMATION info;
+    QuietRun run;
+    if (!startProgram(program, arguments, environment, folder, &info, &run.startError))
+        return run;
+    run.started = true;
+    CloseHandle(info.hThread);
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        bool ended = WaitForSingleObject(info.hProcess, 5) == WAIT_OBJECT_0;
+        look();
+        if (ended)
+            break;
+    }
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) {
+        run.ended = true;
+        GetExitCodeProcess(info.hProcess, &run.exitCode);
+    } else {
+        TerminateProcess(info.hProcess, 99);
+    }
+    CloseHandle(info.hProcess);
+    return run;
+}
+
+void noteBarPercent(HWND bar, std::vector<int> *values)
+{
+    int length = bar ? GetWindowTextLengthW(bar) : 0;
+    if (length <= 0)
+        return;
+    std::wstring text(length + 1, L'\0');
+    GetWindowTextW(bar, &text[0], length + 1);
+    int value = _wtoi(text.c_str());
+    if (values->empty() || values->back() != value)
+        values->push_back(value);
+}

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,5 +37,15 @@ bool startProgram(const std::string &program, const std::string &arguments,
 QuietRun runToEnd(const std::string &program, const std::string &arguments,
                   const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
                   DWORD timeoutMs);
+
+// runToEnd, with look called every few milliseconds while the program runs
+// and once more after its end (to see what a user sees of a run).
+QuietRun runWatched(const std::string &program, const std::string &arguments,
+                    const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
+                    DWORD timeoutMs, const std::function<void()> &look);
+
+// The percentage that a bar's own text says ("NN%"), added to values when it
+// differs from the last one there; a bar without text adds nothing.
+void noteBarPercent(HWND bar, std::vector<int> *values);
 
 #endif
