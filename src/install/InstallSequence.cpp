@@ -16,7 +16,6 @@
 #include "util/RunRights.h"
 #include "install/PackageFileNames.h"
 
-static const char PluginType[] = "Java Plug-in";
 
 static const char DiskSpaceText[] =
     "Are the destination or temporary directories out of disk space?\r\r    See errors.log for other possible causes.";
@@ -65,7 +64,7 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
 
     if (getEnvironmentSetup()) {
         Flag gotParameters = getParams();
-        Flag plugin = textCompareNoCase(control.jvmType(), PluginType) == 0;
+        Flag plugin = jvmRequest().launcher.pluginOnly();
         if (!gotParameters) {
             result = InstallControlFileFailed;
             logAndTrace("unable to get parameters");
