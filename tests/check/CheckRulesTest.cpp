@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CheckedPackage.h"
 #include "check/CheckReport.h"
 #include "check/ControlCheck.h"
 #include "check/PackageCheck.h"
@@ -50,15 +51,7 @@ struct Checked {
     ~Checked() { releasePackageCheck(&check); }
 
     // "kind@line" of every finding, sorted
-    std::vector<std::string> kinds() const
-    {
-        std::vector<std::string> result;
-        for (unsigned i = 0; i < check.findingCount; i++)
-            result.push_back(std::string(findingKindName(check.findings[i].kind)) + "@" +
-                             std::to_string(check.findings[i].line));
-        std::sort(result.begin(), result.end());
-        return result;
-    }
+    std::vector<std::string> kinds() const { return findingKinds(check); }
     std::string text(const std::string &kind) const
     {
         for (unsigned i = 0; i < check.findingCount; i++)

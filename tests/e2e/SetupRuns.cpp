@@ -55,6 +55,19 @@ bool startProgram(const std::string &program, const std::string &arguments,
     return true;
 }
 
+// Waits up to timeoutMs for the process's end and takes its exit code, or
+// ends it with 99; closes its handle.
+static void finishRun(HANDLE process, DWORD timeoutMs, QuietRun *run)
+{
+    if (WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0) {
+        run->ended = true;
+        GetExitCodeProcess(process, &run->exitCode);
+    } else {
+        TerminateProcess(process, 99);
+    }
+    CloseHandle(process);
+}
+
 QuietRun runToEnd(const std::string &program, const std::string &arguments,
                   const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
                   DWORD timeoutMs)
@@ -65,13 +78,7 @@ QuietRun runToEnd(const std::string &program, const std::string &arguments,
         return run;
     run.started = true;
     CloseHandle(info.hThread);
-    if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0) {
-        run.ended = true;
-        GetExitCodeProcess(info.hProcess, &run.exitCode);
-    } else {
-        TerminateProcess(info.hProcess, 99);
-    }
-    CloseHandle(info.hProcess);
+    finishRun(info.hProcess, timeoutMs, &run);
     return run;
 }
 
@@ -92,13 +99,7 @@ QuietRun runWatched(const std::string &program, const std::string &arguments,
         if (ended)
             break;
     }
-    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) {
-        run.ended = true;
-        GetExitCodeProcess(info.hProcess, &run.exitCode);
-    } else {
-        TerminateProcess(info.hProcess, 99);
-    }
-    CloseHandle(info.hProcess);
+    finishRun(info.hProcess, 0, &run);
     return run;
 }
 
