@@ -1,5 +1,7 @@
 #include "E2eHarness.h"
 
+#include <algorithm>
+
 #include <process.h>
 
 #include <cstdio>
@@ -568,6 +570,39 @@ bool waitForProgramsGone(const char *programName, DWORD timeoutMs)
         CloseHandle(running);
         if (result != WAIT_OBJECT_0)
             return false;
+    }
+}
+
+std::vector<std::string> runningProgramNames()
+{
+    std::vector<std::string> names;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return names;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        std::string name = entry.szExeFile;
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        names.push_back(name);
+    }
+    CloseHandle(snapshot);
+    return names;
+}
+
+bool waitForOnlyPrograms(const std::vector<std::string> &names, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        bool others = false;
+        for (const std::string &name : runningProgramNames())
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                others = true;
+        if (!others)
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(50);
     }
 }
 

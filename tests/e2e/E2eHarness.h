@@ -165,6 +165,12 @@ bool saveWindowPicture(HWND window, const std::string &path);
 // earlier runs (the clean-up program is started and not waited for).
 bool waitForProgramsGone(const char *programName, DWORD timeoutMs);
 
+// The program names (lower case) of the processes running now.
+std::vector<std::string> runningProgramNames();
+// Waits up to timeoutMs until no process runs whose program is not among
+// the names given (those running before a scenario); true when none is left.
+bool waitForOnlyPrograms(const std::vector<std::string> &names, DWORD timeoutMs);
+
 // Runs a shell script on the Linux side (through Z:\bin\sh, written into
 // folder, whose Linux path must hold no blank) and waits up to timeoutMs for
 // it to end. Wine cannot wait for a Linux process, so the script leaves a

@@ -64,8 +64,15 @@ TEST_F(E2eLocaleTest, StatusWindowSpeaksTheLanguageOfTheUnixLocale)
         {"sv_SE.UTF-8", L"Unpacking the installer...", "English found locale: sv-se language: english", ""},
     };
     std::string jre = registerFakeJre({{"sleepMs", "1500"}});
+    // Every process of a case, not only the clean-up program, started under
+    // that case's locale: the next case starts once they have ended (under
+    // load one of them wrote its name over the next case's). A service that
+    // Wine started on demand and keeps does not fail the case; it is waited
+    // for a moment only.
+    std::vector<std::string> before = runningProgramNames();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.unixLocale);
+        waitForOnlyPrograms(before, 10000);
         FakeJvm::clearRuns(jre);
         InstallPackage package("locale");
         package.addStandardFiles();
