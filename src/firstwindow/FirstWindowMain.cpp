@@ -8,9 +8,13 @@
 // has shown its own status window ("__qivshow.sem" appears in the unpack
 // folder): then it goes, in the same place as the window that takes over.
 // The setup program ends it itself when installer.exe does not get that far.
+//
+// Run as "firstwindow.exe --take ..." it shows nothing: it writes one file
+// of the setup program's payload into the unpack folder (PayloadTake.h).
 #include "util/platform.h"
 
 #include "firstwindow/FirstWindowRules.h"
+#include "firstwindow/PayloadTake.h"
 #include "install/StatusCatalogue.h"
 #include "language/Language.h"
 #include "launcher/DllSearch.h"
@@ -26,16 +30,40 @@ enum {
 };
 
 static const char FirstWindowDialogName[] = "FIRSTWINDOW";
-// written by installer.exe right after it has shown its status window
+// written by installer.exe right after it has shown its status window: the
+// show file, which goes again when the status window steps aside (before
+// the wizard, before an error box), and the wait file, which stays until
+// the install sequence ends. Either means the hand-over is due: a first
+// window that missed the show file's short life (its process starved of
+// time on a busy machine) still goes as soon as it runs again.
 static const wchar_t ShowFileName[] = L"\\__qivshow.sem";
+static const wchar_t WaitFileName[] = L"\\__qivinstall.sem";
 enum { LanguageCapacity = 1000 };
 
 struct FirstWindowState {
     FirstWindowArgs args;
     wchar_t showFile[FolderCapacity]; // the unpack folder's "__qivshow.sem"
+    wchar_t waitFile[FolderCapacity]; // the unpack folder's "__qivinstall.sem"
 };
 
-static FirstWindowState g_state = {{0, NULL}, {0}};
+static FirstWindowState g_state = {{0, NULL}, {0}, {0}};
+
+static bool statusWindowShown()
+{
+    return GetFileAttributesW(g_state.showFile) != INVALID_FILE_ATTRIBUTES ||
+           GetFileAttributesW(g_state.waitFile) != INVALID_FILE_ATTRIBUTES;
+}
+
+// folder + name into a buffer of FolderCapacity; false when it does not fit
+static bool semaphorePath(const wchar_t *name, wchar_t *path)
+{
+    int length = lstrlenW(g_state.args.folder);
+    if (length + lstrlenW(name) >= FolderCapacity)
+        return false;
+    lstrcpynW(path, g_state.args.folder, FolderCapacity);
+    lstrcpynW(path + length, name, FolderCapacity - length);
+    return true;
+}
 
 static void followTheUnpack(HWND dialog)
 {
@@ -56,9 +84,8 @@ static INT_PTR CALLBACK FirstWindowDialog(HWND dialog, UINT message, WPARAM wPar
         }
         return FALSE;
     case WM_TIMER:
-        // installer.exe writes its show file right after it has shown its
-        // status window: the hand-over
-        if (GetFileAttributesW(g_state.showFile) != INVALID_FILE_ATTRIBUTES) {
+        // installer.exe has shown its status window: the hand-over
+        if (statusWindowShown()) {
             DestroyWindow(dialog);
             return TRUE;
         }
@@ -76,16 +103,18 @@ static INT_PTR CALLBACK FirstWindowDialog(HWND dialog, UINT message, WPARAM wPar
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     restrictDllSearch();
-    if (!parseFirstWindowArgs(firstWindowArguments(GetCommandLineW()), &g_state.args))
+    const wchar_t *arguments = firstWindowArguments(GetCommandLineW());
+    if (startsWithTakeSwitch(arguments)) {
+        PayloadTake take;
+        return parsePayloadTake(arguments, &take) ? takePayload(take) : PayloadBadArguments;
+    }
+    if (!parseFirstWindowArgs(arguments, &g_state.args))
         return 1;
-    int length = lstrlenW(g_state.args.folder);
-    if (length + lstrlenW(ShowFileName) >= FolderCapacity)
+    if (!semaphorePath(ShowFileName, g_state.showFile) || !semaphorePath(WaitFileName, g_state.waitFile))
         return 1;
-    lstrcpynW(g_state.showFile, g_state.args.folder, FolderCapacity);
-    lstrcpynW(g_state.showFile + length, ShowFileName, FolderCapacity - length);
 
     // started too late to be of use: installer.exe shows its own already
-    if (GetFileAttributesW(g_state.showFile) != INVALID_FILE_ATTRIBUTES)
+    if (statusWindowShown())
         return 0;
     HWND dialog = CreateDialogParamA(instance, FirstWindowDialogName, NULL, FirstWindowDialog, 0);
     if (!dialog)

@@ -180,6 +180,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         entry.source = parts.runtimeArchive;
         entry.added = true;
         entry.program = true;
+        entry.inPayload = parts.runtimeInPayload && !parts.firstWindow.empty();
         splitPath(path, &entry.folder, &entry.name);
         result.entries.push_back(entry);
         unpacked.push_back(backSlashed(path));

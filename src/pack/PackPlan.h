@@ -23,6 +23,10 @@ struct PackAddedParts {
     std::string runtimeArchive;      // the archive built from a runtime folder; "" for none
     std::string runtimeArchivePlace; // its place in the package ("jvmSelfExtractor"), back slashes
     unsigned long long runtimeBytes = 0; // the bytes the archive writes when it runs
+    // The archive goes into the setup program's payload, after the stub's own
+    // data (see firstwindow/SetupPayload.h), when the package has a first
+    // window to take it out; otherwise it is one of the stub's files.
+    bool runtimeInPayload = false;
 };
 
 // One file of the setup program.
@@ -33,6 +37,12 @@ struct PackEntry {
                           // runtime archive): signed, when the author signs, before it is packed
     std::string folder; // folder in the unpack folder, back-slash separated, "" for the top
     std::string name;   // its name there
+    // Carried in the payload after the stub's data, and taken out by
+    // firstwindow.exe; the rest are set by the packer once the file is staged.
+    bool inPayload = false;
+    unsigned long long payloadOffset = 0; // from the payload's start
+    unsigned long long bytes = 0;
+    std::string sha256; // the 32-byte digest
 };
 
 struct PackPlan {
@@ -42,6 +52,8 @@ struct PackPlan {
     // The bytes that the unpack writes (every entry and the manifest), for the
     // first window's bar; set by the packer once the files are staged.
     unsigned long long payloadBytes = 0;
+    // The bytes of the entries carried after the stub's data, together.
+    unsigned long long carriedBytes = 0;
 };
 
 // The first window's program in the unpack folder, always the plan's first

@@ -39,6 +39,8 @@ bool runtimeCompressionOf(const std::string &name, RuntimeCompression *compressi
         *compression = RuntimeZlib;
     else if (name == "lzma")
         *compression = RuntimeLzma;
+    else if (name == "lzma-files")
+        *compression = RuntimeLzmaFiles;
     else
         return false;
     return true;
@@ -51,6 +53,8 @@ static const char *compressorLines(RuntimeCompression compression)
         return "SetCompressor zlib\n";
     case RuntimeLzma:
         return "SetCompressor /SOLID lzma\n";
+    case RuntimeLzmaFiles:
+        return "SetCompressor lzma\n";
     case RuntimeStored:
         break;
     }

@@ -16,11 +16,15 @@
 
 enum { RuntimeArchiveFailedCode = 2 };
 
-// How the archive holds the runtime. The setup program compresses
-// everything it carries with solid LZMA, the archive included, so a stored
-// runtime is compressed exactly once; RuntimeZlib and RuntimeLzma compress
-// it a second time (kept to measure the choice, see docs/development.md).
-enum RuntimeCompression { RuntimeStored, RuntimeZlib, RuntimeLzma };
+// How the archive holds the runtime. A setup program whose stub carries
+// the archive as one of its files compresses it with LZMA, so a stored
+// runtime is compressed exactly once there. A setup program that carries it
+// after the stub's data (its payload) stores it as it is, so the archive
+// compresses the runtime itself, with LZMA file by file (RuntimeLzmaFiles:
+// each file written as it is decompressed, no copy of the runtime in the
+// temporary folder first). RuntimeZlib and RuntimeLzma (solid) are kept to
+// measure the choice (see docs/development.md).
+enum RuntimeCompression { RuntimeStored, RuntimeZlib, RuntimeLzma, RuntimeLzmaFiles };
 
 struct RuntimeArchiveInput {
     PackFolderContent runtime; // the runtime folder's files and folders ("/" between pieces)
@@ -39,7 +43,7 @@ bool runtimeArchiveScript(const RuntimeArchiveInput &input, const std::string &f
 // The runtime's files in the order the script reads them (sorted).
 std::vector<std::string> runtimeArchiveFiles(const PackFolderContent &runtime);
 
-// "stored", "zlib", "lzma" and back; false for any other name.
+// "stored", "zlib", "lzma", "lzma-files" and back; false for any other name.
 bool runtimeCompressionOf(const std::string &name, RuntimeCompression *compression);
 
 #endif

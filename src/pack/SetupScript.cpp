@@ -1,5 +1,6 @@
 #include "pack/SetupScript.h"
 
+#include "firstwindow/SetupPayload.h"
 #include "install/InstallResult.h"
 #include "install/PackageFileNames.h"
 #include "pack/NsisText.h"
@@ -7,6 +8,7 @@
 #include "util/ProtectedFolderSddl.h"
 
 static_assert(SetupUnpackFailedCode == 20, "the script's failure handler sets 20");
+static_assert(SetupDamagedCode == 2, "the script's failure handler sets 2 for a damaged payload");
 
 const char UnpackFolderSddl[] = TAVRIX_PROTECTED_FOLDER_SDDL;
 
@@ -58,6 +60,7 @@ Var quiet
 Var pin
 Var silent
 Var firstWindow
+Var damaged
 
 Function .onInit
   ; the one "$" that names from the package folder use
@@ -65,6 +68,7 @@ Function .onInit
   StrCpy $unpack ""
   StrCpy $pin 0
   StrCpy $firstWindow 0
+  StrCpy $damaged 0
   Call readArguments
   Call decideQuiet
 FunctionEnd
@@ -124,12 +128,20 @@ FunctionEnd
 Function .onInstFailed
   Call closeFirstWindow
   Call unpinUnpackFolder
-  StrCmp $unpack "" +3
+  StrCmp $unpack "" removed
   SetOutPath $TEMP
   RMDir /r $unpack
+removed:
+  StrCmp $damaged 1 damaged
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The installation could not be unpacked into the temporary folder $TEMP.$\r$\nMake room on that drive (or point TEMP at another folder) and start it again."
   SetErrorLevel )" "20" R"(
+  Return
+damaged:
+  ; what the stub's own integrity check says and ends with
+  StrCmp $quiet 1 +2
+  MessageBox MB_OK|MB_ICONSTOP "The setup program is damaged: it was not downloaded or copied whole.$\r$\nGet a new copy of $EXEFILE and start it again."
+  SetErrorLevel )" "2" R"(
 FunctionEnd
 
 ; The handle that keeps the unpack folder in place, closed before the
@@ -257,6 +269,28 @@ FunctionEnd
 )nsis";
 }
 
+// One file of the payload after the stub's data, written into its place by
+// firstwindow.exe, which proves it whole by its SHA-256 (the hash is part of
+// this script, which the stub's own check covers). Its answer 1 means the
+// setup program is damaged; any other failure is the unpack's.
+static std::string payloadTakeScript(const PackEntry &entry, size_t index)
+{
+    std::string name, label = "taken" + std::to_string(index);
+    nsisQuote(entry.name, &name);
+    return "  ; " + entry.name + ": from the payload, proved whole as it is written\n"
+           "  StrCpy $1 " + unpackPath(entry.folder) + "\n"
+           "  StrCpy $2 " + name + "\n"
+           "  ClearErrors\n"
+           "  ExecWait '\"$unpack\\" + FirstWindowName + "\" " +
+           payloadTakeArguments(entry.payloadOffset, entry.bytes, entry.sha256, "$EXEPATH", "$1\\$2") + "' $0\n"
+           "  IfErrors failed\n"
+           "  StrCmp $0 " + std::to_string(PayloadTaken) + " " + label + "\n"
+           "  StrCmp $0 " + std::to_string(PayloadDamaged) + " 0 failed\n"
+           "  StrCpy $damaged 1\n"
+           "  Goto failed\n" +
+           label + ":\n";
+}
+
 std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &filesFolder,
                         const std::string &outFile, const std::string &identityLines, PackRunAs runAs)
 {
@@ -282,12 +316,17 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
             script += "  SetOutPath " + unpackPath(entry.folder) + "\n  IfErrors failed\n";
             current = entry.folder;
         }
+        if (entry.inPayload)
+            continue; // taken out of the payload below, once every small file is there
         std::string target;
         nsisQuote("/oname=" + entry.name, &target);
         script += "  File " + target + " \"" + filesFolder + "/" + stagedName(i + 1) + "\"\n";
         if (i == 0 && firstWindow)
             script += "  Call startFirstWindow\n";
     }
+    for (size_t i = 0; firstWindow && i < plan.entries.size(); i++)
+        if (plan.entries[i].inPayload)
+            script += payloadTakeScript(plan.entries[i], i);
     script += "  SetOutPath " + unpackPath(ManifestFolderName) + "\n  IfErrors failed\n";
     script += "  File \"/oname=MANIFEST.MF\" \"" + filesFolder + "/manifest\"\n";
     script += R"(

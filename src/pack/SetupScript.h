@@ -20,8 +20,11 @@
 enum PackArch { PackX86, PackX64 };
 
 // Exit codes of the setup program's own, apart from installer.exe's (0 to 7).
-// The NSIS stub itself ends with 2 when it cannot even start (a damaged file).
+// The NSIS stub itself ends with 2 when its integrity check fails (a damaged
+// file); so does the script when a file of the payload after the stub's data
+// is damaged, or the payload is cut short.
 enum {
+    SetupDamagedCode = 2,       // the setup program is damaged
     SetupUnpackFailedCode = 20, // the package could not be unpacked
     SetupStartFailedCode = 21,  // installer.exe could not be started
 };

@@ -2,7 +2,7 @@
 
 #include "install/InstallResult.h"
 #include "pack/OptionFields.h"
-#include "pack/Sha256.h"
+#include "util/Sha256.h"
 
 const char WingetManifestVersion[] = "1.10.0";
 

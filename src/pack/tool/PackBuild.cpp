@@ -10,19 +10,23 @@
 
 #include <algorithm>
 
+#include "firstwindow/SetupPayload.h"
 #include "pack/SetupScript.h"
 #include "pack/WingetManifest.h"
 #include "pack/tool/RuntimeBuild.h"
+#include "util/Sha256.h"
 
 // The runtime archive, built once and then carried like the other programs.
 bool buildRuntime(PackRun *run, std::string *error)
 {
     if (run->runtimeFolder.empty())
         return true;
-    RuntimeCompression compression = RuntimeStored;
+    // compressed once: by the stub, or by the archive when the payload carries it
+    bool inPayload = run->parts.runtimeInPayload && !run->parts.firstWindow.empty();
+    RuntimeCompression compression = inPayload ? RuntimeLzmaFiles : RuntimeStored;
     const char *chosen = getenv("TAVRIX_RUNTIME_COMPRESSION"); // for measuring the choice only
     if (chosen && *chosen && !runtimeCompressionOf(chosen, &compression)) {
-        *error = std::string("TAVRIX_RUNTIME_COMPRESSION is stored, zlib or lzma, not ") + chosen;
+        *error = std::string("TAVRIX_RUNTIME_COMPRESSION is stored, zlib, lzma or lzma-files, not ") + chosen;
         return false;
     }
     RuntimeBuild runtime;
@@ -144,17 +148,98 @@ bool signPrograms(PackRun *run, std::string *error)
     return signedAll;
 }
 
-// What the unpack writes, for the first window's bar.
-bool countPayload(PackRun *run, std::string *)
+// A staged file's size and SHA-256, read in pieces (a runtime archive may
+// be hundreds of megabytes).
+static bool hashFile(const std::string &path, unsigned long long *bytes, std::string *digest)
+{
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::vector<char> buffer(1 << 20);
+    Sha256 hash;
+    *bytes = 0;
+    size_t read;
+    while ((read = fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+        hash.add(buffer.data(), read);
+        *bytes += read;
+    }
+    bool whole = !ferror(file);
+    fclose(file);
+    unsigned char sum[Sha256DigestBytes];
+    hash.finish(sum);
+    digest->assign((const char *)sum, sizeof sum);
+    return whole;
+}
+
+// What the unpack writes, for the first window's bar; the place, size and
+// hash of each file the payload carries, for the script.
+bool countPayload(PackRun *run, std::string *error)
 {
     PackPlan &plan = run->plan;
     plan.payloadBytes = plan.manifest.size();
+    plan.carriedBytes = 0;
     for (size_t i = 0; i < plan.entries.size(); i++) {
-        struct stat staged;
-        if (stat((run->filesPath + "/" + stagedName(i + 1)).c_str(), &staged) == 0)
-            plan.payloadBytes += (unsigned long long)staged.st_size;
+        PackEntry &entry = plan.entries[i];
+        std::string staged = run->filesPath + "/" + stagedName(i + 1);
+        if (entry.inPayload) {
+            if (!hashFile(staged, &entry.bytes, &entry.sha256)) {
+                *error = entry.name + " cannot be read from the staging folder";
+                return false;
+            }
+            entry.payloadOffset = plan.carriedBytes;
+            plan.carriedBytes += entry.bytes;
+            plan.payloadBytes += entry.bytes;
+            continue;
+        }
+        struct stat info;
+        if (stat(staged.c_str(), &info) == 0)
+            plan.payloadBytes += (unsigned long long)info.st_size;
     }
     return true;
+}
+
+// The payload after the stub's data: each carried file, the zero bytes up
+// to a multiple of 8 and the trailer that finds them (SetupPayload.h).
+static bool appendPayload(const PackRun *run, const std::string &setup, std::string *error)
+{
+    const PackPlan &plan = run->plan;
+    if (plan.carriedBytes == 0)
+        return true;
+    FILE *out = fopen(setup.c_str(), "ab");
+    if (!out) {
+        *error = setup + " cannot be written";
+        return false;
+    }
+    fseeko(out, 0, SEEK_END);
+    unsigned long long start = (unsigned long long)ftello(out), written = 0;
+    std::vector<char> buffer(1 << 20);
+    bool whole = true;
+    for (size_t i = 0; whole && i < plan.entries.size(); i++) {
+        const PackEntry &entry = plan.entries[i];
+        if (!entry.inPayload)
+            continue;
+        whole = entry.payloadOffset == written;
+        FILE *in = whole ? fopen((run->filesPath + "/" + stagedName(i + 1)).c_str(), "rb") : NULL;
+        whole = in != NULL;
+        unsigned long long copied = 0;
+        size_t read;
+        while (whole && (read = fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+            whole = fwrite(buffer.data(), 1, read, out) == read;
+            copied += read;
+        }
+        if (in) {
+            whole = whole && !ferror(in) && copied == entry.bytes; // unchanged since it was hashed
+            fclose(in);
+        }
+        written += copied;
+    }
+    std::string tail(setupPayloadPadding(start + written), '\0');
+    tail += setupPayloadTrailer(start, written);
+    whole = whole && written == plan.carriedBytes && fwrite(tail.data(), 1, tail.size(), out) == tail.size();
+    whole = fclose(out) == 0 && whole;
+    if (!whole)
+        *error = "the payload cannot be added to " + setup;
+    return whole;
 }
 
 static std::string scriptText(const PackRun *run)
@@ -181,8 +266,8 @@ bool writeScriptOnly(PackRun *run, std::string *error)
     return true;
 }
 
-// makensis builds the setup program in the staging folder; it is signed
-// last, once it holds everything.
+// makensis builds the setup program in the staging folder; the payload goes
+// after the stub's data, and the whole is signed last.
 bool buildSetup(PackRun *run, std::string *error)
 {
     std::string script = run->staging.path() + "/setup.nsi";
@@ -200,7 +285,10 @@ bool buildSetup(PackRun *run, std::string *error)
         *error = "makensis failed";
         return false;
     }
-    if (!signFile(run->signing, run->staging.path() + "/" + run->names.setupName, error, nameOf(run->out))) {
+    std::string setup = run->staging.path() + "/" + run->names.setupName;
+    if (!appendPayload(run, setup, error))
+        return false;
+    if (!signFile(run->signing, setup, error, nameOf(run->out))) {
         *error += "\nnothing was built";
         return false;
     }

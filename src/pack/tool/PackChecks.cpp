@@ -199,6 +199,9 @@ bool findAddedParts(PackRun *run, std::string *error)
     parts.testClass = dist + "/java/TestJvm.class";
     if (run->startsThroughStarter)
         parts.starterClass = dist + "/java/" + StarterClassFilename;
+    // a setup program of makensis's (not an --nsi-only script) carries the
+    // runtime archive after the stub's data, for the first window to take out
+    parts.runtimeInPayload = !options.nsiOnly;
     // the first window: always beside the built programs; a --programs
     // folder without one makes a setup program that shows none
     if (options.programs.empty() || isFile(programs + "/" + FirstWindowName))

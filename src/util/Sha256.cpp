@@ -1,4 +1,4 @@
-#include "pack/Sha256.h"
+#include "util/Sha256.h"
 
 #include <stdint.h>
 
@@ -48,25 +48,46 @@ static void compressBlock(uint32_t state[8], const unsigned char *block)
         state[i] += v[i];
 }
 
-std::string sha256(const std::string &bytes)
+Sha256::Sha256()
+    : state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
+      block{0}, blockBytes(0), totalBytes(0)
 {
-    uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                         0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    size_t whole = bytes.size() / 64 * 64;
-    for (size_t at = 0; at < whole; at += 64)
-        compressBlock(state, (const unsigned char *)bytes.data() + at);
-    // the rest, a 1 bit, zeros, and the length in bits (big-endian)
-    std::string tail = bytes.substr(whole) + '\x80';
-    while (tail.size() % 64 != 56)
-        tail += '\0';
-    unsigned long long bits = (unsigned long long)bytes.size() * 8;
-    for (int i = 7; i >= 0; i--)
-        tail += (char)(bits >> (8 * i));
-    for (size_t at = 0; at < tail.size(); at += 64)
-        compressBlock(state, (const unsigned char *)tail.data() + at);
-    std::string digest;
-    for (uint32_t word : state)
-        for (int i = 3; i >= 0; i--)
-            digest += (char)(word >> (8 * i));
-    return digest;
+}
+
+void Sha256::add(const void *bytes, size_t count)
+{
+    const unsigned char *at = (const unsigned char *)bytes;
+    totalBytes += count;
+    while (count > 0) {
+        if (blockBytes == 0 && count >= 64) {
+            compressBlock(state, at);
+            at += 64;
+            count -= 64;
+            continue;
+        }
+        size_t take = 64 - blockBytes < count ? 64 - blockBytes : count;
+        for (size_t i = 0; i < take; i++)
+            block[blockBytes + i] = at[i];
+        blockBytes += take;
+        at += take;
+        count -= take;
+        if (blockBytes == 64) {
+            compressBlock(state, block);
+            blockBytes = 0;
+        }
+    }
+}
+
+void Sha256::finish(unsigned char digest[Sha256DigestBytes])
+{
+    // a 1 bit, zeros, and the length in bits (big-endian)
+    unsigned long long bits = totalBytes * 8;
+    unsigned char pad[72] = {0x80};
+    size_t padBytes = (blockBytes < 56 ? 56 : 120) - blockBytes;
+    for (int i = 0; i < 8; i++)
+        pad[padBytes + i] = (unsigned char)(bits >> (8 * (7 - i)));
+    add(pad, padBytes + 8);
+    for (int w = 0; w < 8; w++)
+        for (int i = 0; i < 4; i++)
+            digest[4 * w + i] = (unsigned char)(state[w] >> (8 * (3 - i)));
 }
