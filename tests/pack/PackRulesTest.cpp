@@ -441,6 +441,70 @@ TEST(PackScriptTest, FirstWindowComesFirstAndGoesBeforeTheFolder)
     EXPECT_NE(std::string::npos, error.find("writes itself")) << error;
 }
 
+// The runtime archive after the stub's data: taken out by firstwindow.exe
+// once every small file is there, its hash in the (checked) script; a
+// damaged payload ends with the stub's own code for a damaged file. Only
+// with a first window to take it out, and never for an --nsi-only script.
+TEST(PackScriptTest, RuntimeArchiveComesOutOfThePayloadAfterTheSmallFiles)
+{
+    PackFolderContent content;
+    content.files = {"a.jar", "qiv.control"};
+    PackAddedParts parts = addedParts();
+    parts.firstWindow = "/dist/x64/firstwindow.exe";
+    parts.runtimeArchive = "/tmp/stage/runtime.exe";
+    parts.runtimeArchivePlace = "jvm files\\runtime-setup.exe";
+    parts.runtimeBytes = 5000;
+    parts.runtimeInPayload = true;
+    PackPlan plan;
+    std::string error;
+    ASSERT_TRUE(planPackage(content, parts, &plan, &error)) << error;
+    PackEntry &archive = plan.entries.back();
+    ASSERT_EQ("runtime-setup.exe", archive.name);
+    EXPECT_TRUE(archive.inPayload);
+    for (size_t i = 0; i + 1 < plan.entries.size(); i++)
+        EXPECT_FALSE(plan.entries[i].inPayload) << plan.entries[i].name;
+    // as the packer sets them once the archive is staged
+    archive.bytes = 1234567;
+    archive.sha256 = std::string(31, '\x11') + "\xfe";
+    std::string script = setupScript(plan, PackX86, "files", "setup.exe");
+    EXPECT_EQ(std::string::npos, script.find("/oname=runtime-setup.exe")) << script;
+    std::string take = "  StrCpy $1 \"$unpack\\jvm files\"\n  StrCpy $2 \"runtime-setup.exe\"\n  ClearErrors\n"
+                       "  ExecWait '\"$unpack\\firstwindow.exe\" --take 0 1234567 " +
+                       std::string(62, '1') + "fe \"$EXEPATH\" $1\\$2' $0\n  IfErrors failed\n"
+                       "  StrCmp $0 0 taken" + std::to_string(plan.entries.size() - 1) + "\n"
+                       "  StrCmp $0 1 0 failed\n  StrCpy $damaged 1\n  Goto failed\n";
+    size_t at = script.find(take);
+    ASSERT_NE(std::string::npos, at) << script;
+    // after every small file, before the manifest and installer.exe
+    EXPECT_GT(at, script.find("File \"/oname=a.jar\""));
+    EXPECT_LT(at, script.find("File \"/oname=MANIFEST.MF\""));
+    EXPECT_LT(at, script.find("ExecWait '\"$unpack\\installer.exe\""));
+    // the failure handler: a damaged payload is the stub's own code 2 and its own box
+    size_t failed = script.find("Function .onInstFailed\n");
+    size_t damaged = script.find("damaged:\n", failed);
+    ASSERT_NE(std::string::npos, damaged);
+    EXPECT_NE(std::string::npos, script.find("MessageBox MB_OK|MB_ICONSTOP \"The setup program is damaged", damaged));
+    EXPECT_NE(std::string::npos, script.find("SetErrorLevel 2\nFunctionEnd", damaged));
+    EXPECT_LT(script.find("Call closeFirstWindow", failed), damaged) << "the first window goes first";
+
+    // no first window, or an --nsi-only script: the archive is one of the stub's files
+    struct Case {
+        const char *name;
+        bool firstWindow, inPayload;
+    } cases[] = {{"no first window", false, true}, {"--nsi-only", true, false}};
+    for (const Case &c : cases) {
+        PackAddedParts other = parts;
+        if (!c.firstWindow)
+            other.firstWindow.clear();
+        other.runtimeInPayload = c.inPayload;
+        ASSERT_TRUE(planPackage(content, other, &plan, &error)) << error;
+        EXPECT_FALSE(plan.entries.back().inPayload) << c.name;
+        script = setupScript(plan, PackX64, "files", "setup.exe");
+        EXPECT_NE(std::string::npos, script.find("File \"/oname=runtime-setup.exe\"")) << c.name;
+        EXPECT_EQ(std::string::npos, script.find("--take")) << c.name;
+    }
+}
+
 TEST(PackMakensisTest, OnlyAMakensisThatProtectsItsPluginFolder)
 {
     struct Case {

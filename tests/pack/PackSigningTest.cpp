@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "firstwindow/SetupPayload.h"
 #include "pack/SignOptions.h"
 
 #include "PackTestFiles.h"
@@ -305,6 +306,39 @@ private:
     int pid = 0;
     std::string port;
 };
+
+// A runtime package, signed: the signature covers the payload after the
+// stub's data, and the trailer is found where the signer's table begins,
+// holding the signed runtime archive byte for byte.
+TEST_F(PackSigningTest, SignedSetupProgramStillFindsItsPayloadBeforeTheSignature)
+{
+    std::string runtime = base + "/runtime";
+    for (const std::string &folder : {runtime, runtime + "/bin", runtime + "/lib"})
+        mkdir(folder.c_str(), 0755);
+    writeAll(runtime + "/bin/java.exe", readAll(programs + "/cleanup.exe")); // any x64 program
+    writeAll(runtime + "/bin/javaw.exe", readAll(programs + "/cleanup.exe"));
+    writeAll(runtime + "/lib/modules", std::string(200000, 'm'));
+    writeAll(runtime + "/release", "JAVA_VERSION=\"17.0.9\"\n");
+    writeAll(package + "/qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\njvmSelfExtractor=runtime-setup.exe\r\n"
+                                       "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::string output;
+    ASSERT_EQ(0, packCase({"--sign-pkcs12", "%/signer.p12", "--runtime", runtime}, {"TAVRIX_SIGN_PASSWORD=*"}, &output))
+        << output;
+    EXPECT_NE(std::string::npos, output.find("signed with installer.exe, cleanup.exe and the runtime archive")) << output;
+    std::string verified;
+    EXPECT_EQ(0, verify(kit, out, &verified)) << verified;
+
+    std::string setup = readAll(out);
+    const unsigned char *bytes = (const unsigned char *)setup.data();
+    unsigned long long end = 0;
+    ASSERT_TRUE(setupSignedEnd(bytes, std::min<size_t>(setup.size(), SetupPayloadPeHeadBytes), setup.size(), &end));
+    EXPECT_LT(end, setup.size()) << "the certificate table follows";
+    const size_t tail = SetupPayloadTrailerBytes + SetupPayloadSignerPadding;
+    SetupPayloadPlace place;
+    ASSERT_TRUE(findSetupPayload(bytes + end - tail, tail, end, &place));
+    writeAll(base + "/archive.exe", setup.substr(place.start, place.length));
+    EXPECT_EQ(0, verify(kit, base + "/archive.exe", &verified)) << "the signed runtime archive: " << verified;
+}
 
 TEST_F(PackSigningTest, TimeStampsEverySignatureWhenAsked)
 {

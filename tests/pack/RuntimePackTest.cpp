@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "firstwindow/SetupPayload.h"
 #include "pack/PackOptions.h"
 #include "pack/PackPlan.h"
 #include "pack/RuntimeArchive.h"
@@ -340,6 +341,59 @@ TEST_F(RuntimeToolTest, PacksTheRuntimeAsTheNamedArchive)
     EXPECT_GT(withRuntime, readAll(base + "/plain.exe").size());
     // nothing left in the temporary folder by the archive's build
     EXPECT_EQ(0, run("test -z \"$(ls -A '" + base + "/tmp')\"", &output)) << output;
+}
+
+// count bytes that do not compress, the same for the same seed
+std::string randomText(size_t count, unsigned seed)
+{
+    std::string bytes(count, '\0');
+    for (char &c : bytes) {
+        seed = seed * 1103515245 + 12345;
+        c = (char)(seed >> 16);
+    }
+    return bytes;
+}
+
+// With firstwindow.exe among the programs, the setup program carries the
+// archive after the stub's data, where the trailer finds it, compressed by
+// the archive itself; the stub's own data holds only the small files.
+TEST_F(RuntimeToolTest, CarriesTheArchiveAfterTheStubWhenTheFirstWindowTakesItOut)
+{
+    writeAll(base + "/x64/firstwindow.exe", fakeProgram(0x8664));
+    writeAll(runtime + "/lib/modules", randomText(3000000, 5));
+    std::string output;
+    ASSERT_EQ(0, pack("x64", &output)) << output;
+    std::string setup = readAll(base + "/setup.exe");
+    const unsigned char *bytes = (const unsigned char *)setup.data();
+    unsigned long long end = 0;
+    ASSERT_TRUE(setupSignedEnd(bytes, std::min<size_t>(setup.size(), SetupPayloadPeHeadBytes), setup.size(), &end));
+    EXPECT_EQ(setup.size(), end) << "not signed";
+    const size_t tail = SetupPayloadTrailerBytes + SetupPayloadSignerPadding;
+    SetupPayloadPlace place;
+    ASSERT_TRUE(findSetupPayload(bytes + end - tail, tail, end, &place));
+    std::string archive = setup.substr(place.start, place.length);
+    EXPECT_EQ(0x8664u, peMachine(archive)) << "the runtime archive, a program of the chosen machine";
+    // the stub's data: about the small programs, not the runtime's 3 MB
+    EXPECT_LT(place.start, 1000000u);
+    EXPECT_GT(archive.size(), 3000000u);
+
+    // the archive compresses the runtime itself, file by file
+    writeAll(runtime + "/lib/modules", std::string(3000000, 'm'));
+    ASSERT_EQ(0, pack("x64", &output)) << output;
+    setup = readAll(base + "/setup.exe");
+    bytes = (const unsigned char *)setup.data();
+    ASSERT_TRUE(findSetupPayload(bytes + setup.size() - tail, tail, setup.size(), &place));
+    EXPECT_LT(place.length, 1000000u);
+
+    // --nsi-only: the archive stays one of the script's files (makensis of the
+    // author's makes the setup program, with no payload after it)
+    ASSERT_EQ(0, run(std::string(TAVRIX_PACK_PROGRAM) + " --arch x64 --nsi-only --programs '" + base +
+                         "/x64' --runtime '" + runtime + "' --out '" + base + "/setup.nsi' '" + package + "'",
+                     &output))
+        << output;
+    std::string script = readAll(base + "/setup.nsi");
+    EXPECT_NE(std::string::npos, script.find("File \"/oname=runtime-setup.exe\"")) << script;
+    EXPECT_EQ(std::string::npos, script.find("--take")) << script;
 }
 
 } // namespace
