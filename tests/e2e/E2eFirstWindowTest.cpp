@@ -64,6 +64,7 @@ struct Seen {
     bool statusSeen = false;
     bool statusBeforeFirst = false;    // installer.exe's window up before the first window
     bool gap = false;                  // a sample with neither window, between the two
+    bool statusAlone = false;          // a sample with the status window up and the first window gone
     DWORD togetherMs = 0;              // both visible
     std::vector<std::string> others;   // programs of any other window
 };
@@ -95,6 +96,8 @@ Seen watchRun(const std::string &program, const std::string &arguments, const st
         }
         if (firstGone && !seen.statusSeen)
             seen.gap = true;
+        if (firstGone && sample.status)
+            seen.statusAlone = true;
         if (sample.first && sample.status)
             seen.togetherMs += now - last;
         last = now;
@@ -146,7 +149,12 @@ TEST_F(E2eFirstWindowTest, VisibleRunShowsTheFirstWindowAndItsBarQuietRunShowsNo
     EXPECT_FALSE(visible.statusBeforeFirst);
     EXPECT_TRUE(visible.statusSeen);
     EXPECT_FALSE(visible.gap) << "no moment without a window between the two";
-    EXPECT_LT(visible.togetherMs, 2000u) << "the first window goes as the status window comes";
+    // the first window goes because the status window came, not at the
+    // run's end; how long both were up depends on how busy the machine is
+    // (a first window's process starved of time goes as soon as it runs)
+    EXPECT_TRUE(visible.statusAlone) << "the first window stayed as long as the status window";
+    EXPECT_LT(visible.togetherMs, 5000u) << "the first window goes as the status window comes";
+    printf("both windows up together for %lu ms\n", (unsigned long)visible.togetherMs);
     EXPECT_TRUE(visible.others.empty()) << visible.others[0];
     // the bar: from where it starts, forward only, through values between
     std::string bar;
@@ -163,6 +171,44 @@ TEST_F(E2eFirstWindowTest, VisibleRunShowsTheFirstWindowAndItsBarQuietRunShowsNo
     EXPECT_TRUE(quiet.bar.empty());
     EXPECT_FALSE(quiet.statusSeen);
     EXPECT_TRUE(quiet.others.empty()) << quiet.others[0];
+}
+
+// The hand-over's two signs: installer.exe writes the show file, which goes
+// again when the status window steps aside, and the wait file, which stays
+// until the install ends. The first window goes on either, also when it
+// sees the show file never (its process was starved of time while it was
+// there); started after them, it shows nothing.
+TEST_F(E2eFirstWindowTest, GoesOnEitherSignThatTheStatusWindowIsUp)
+{
+    std::string program = productProgram("firstwindow.exe");
+    struct Case {
+        const char *file;
+        bool before; // there before the first window starts
+    } cases[] = {{"__qivshow.sem", false}, {"__qivinstall.sem", false}, {"__qivshow.sem", true},
+                 {"__qivinstall.sem", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.before ? ", there before" : ", written once it is up"));
+        std::string folder = scratchFolder("handover");
+        std::string sign = folder + "\\" + c.file;
+        if (c.before)
+            writeFileText(sign, "ok\n");
+        std::vector<HWND> before;
+        EnumWindows(rememberVisible, (LPARAM)&before);
+        bool shown = false;
+        QuietRun run = runWatched(program, "1000 " + folder, {}, folder, 30000, [&] {
+            Sample sample;
+            sample.before = before;
+            EnumWindows(sampleWindow, (LPARAM)&sample);
+            if (sample.first && !shown) {
+                shown = true;
+                writeFileText(sign, "ok\n");
+            }
+        });
+        ASSERT_TRUE(run.started);
+        EXPECT_TRUE(run.ended) << "the first window stayed";
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(!c.before, shown);
+    }
 }
 
 } // namespace
