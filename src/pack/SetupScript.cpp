@@ -138,7 +138,7 @@ removed:
   SetErrorLevel )" "20" R"(
   Return
 damaged:
-  ; what the stub's own integrity check says and ends with
+  ; a damaged payload ends with the stub's own code for a damaged file
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The setup program is damaged: it was not downloaded or copied whole.$\r$\nGet a new copy of $EXEFILE and start it again."
   SetErrorLevel )" "2" R"(

@@ -128,14 +128,7 @@ TEST_F(E2eFirstWindowTest, VisibleRunShowsTheFirstWindowAndItsBarQuietRunShowsNo
 {
     // a fitting JVM is registered: the runtime is unpacked (what the first
     // window follows) but not installed, so nothing stays on the machine
-    std::string jre = scratchFolder("jre17");
-    FakeJvm::createHome(jre, {"java.exe", "javaw.exe"}, {{"version", "17.0.2"}});
-    registerJvm("Java Runtime Environment", "17", jre, "0");
-    writeFakeRuntime({{"version", "17.0.9"}}, "JAVA_VERSION=\"17.0.9\"\n", 32u << 20, 11);
-    writeFileText(package + "\\install.jar", "jar");
-    writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
-                                             "jvmSelfExtractor=runtime-setup.exe\r\n"
-                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::string jre = writePackageWithARegisteredJvm(32u << 20, 11);
     std::string output;
     std::string setup = downloads + "\\demo-setup.exe";
     ASSERT_EQ(0, packWithRuntime(setup, false, &output)) << output;

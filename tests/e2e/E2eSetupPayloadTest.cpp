@@ -77,14 +77,7 @@ protected:
 TEST_F(E2eSetupPayloadTest, DamagedOrCutPayloadStopsBeforeInstallerExeRuns)
 {
     // a fitting JVM is registered: the archive is taken out, then not run
-    std::string jre = scratchFolder("jre17");
-    FakeJvm::createHome(jre, {"java.exe", "javaw.exe"}, {{"version", "17.0.2"}});
-    registerJvm("Java Runtime Environment", "17", jre, "0");
-    writeFakeRuntime({{"version", "17.0.9"}}, "JAVA_VERSION=\"17.0.9\"\n", 2u << 20, 3);
-    writeFileText(package + "\\install.jar", "jar");
-    writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
-                                             "jvmSelfExtractor=runtime-setup.exe\r\n"
-                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::string jre = writePackageWithARegisteredJvm(2u << 20, 3);
     std::string intact = downloads + "\\intact-setup.exe", output;
     ASSERT_EQ(0, packWithRuntime(intact, false, &output)) << output;
     std::string bytes = readFileText(intact);

@@ -1,5 +1,6 @@
 #include "RuntimePackage.h"
 
+#include "E2eHarness.h"
 #include "LinuxCommand.h"
 #include "SetupRuns.h"
 
@@ -33,6 +34,19 @@ void E2eRuntimePackageTest::writeFakeRuntime(const std::map<std::string, std::st
     writeFileText(runtime + "\\release", release);
     makeFolders(runtime + "\\lib");
     writeFileText(runtime + "\\lib\\modules", randomBytes(modulesBytes, seed));
+}
+
+std::string E2eRuntimePackageTest::writePackageWithARegisteredJvm(size_t modulesBytes, unsigned seed)
+{
+    std::string jre = scratchFolder("jre17");
+    FakeJvm::createHome(jre, {"java.exe", "javaw.exe"}, {{"version", "17.0.2"}});
+    registerJvm("Java Runtime Environment", "17", jre, "0");
+    writeFakeRuntime({{"version", "17.0.9"}}, "JAVA_VERSION=\"17.0.9\"\n", modulesBytes, seed);
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
+                                             "jvmSelfExtractor=runtime-setup.exe\r\n"
+                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    return jre;
 }
 
 int E2eRuntimePackageTest::packWithRuntime(const std::string &out, bool nsiOnly, std::string *output)

@@ -22,6 +22,12 @@ protected:
     // settings, the release file's text, lib\modules of random bytes.
     void writeFakeRuntime(const std::map<std::string, std::string> &settings, const std::string &release,
                           size_t modulesBytes, unsigned seed);
+    // A package whose runtime is not needed: a fitting fake JRE 17.0.2 is
+    // registered (its home returned), the fake runtime 17.0.9 has
+    // modulesBytes of random bytes, qiv.control names its archive. The
+    // setup program unpacks the archive but installer.exe does not run it,
+    // so nothing of the runtime stays on the machine.
+    std::string writePackageWithARegisteredJvm(size_t modulesBytes, unsigned seed);
     // tavrix-pack on the package with the runtime, writing out (the NSIS
     // script and its files with nsiOnly); its exit code and output.
     int packWithRuntime(const std::string &out, bool nsiOnly, std::string *output);
