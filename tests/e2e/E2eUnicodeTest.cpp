@@ -6,6 +6,7 @@
 // ends as it would anywhere else, the logs reach the download folder and the
 // temporary folder is left empty.
 #include "E2eFixture.h"
+#include "E2eHarness.h"
 #include "ErrorBoxWatcher.h"
 #include "LinuxCommand.h"
 #include "SetupRuns.h"
@@ -62,16 +63,20 @@ protected:
         E2eTest::TearDown();
     }
 
-    // packs the package folder with the shipped programs into the download folder
-    std::wstring pack()
+    // packs the package folder with the shipped programs into the download
+    // folder (with the runtime folder given, as its runtime)
+    std::wstring pack(const std::string &runtime = "")
     {
         std::string installer = productProgram("installer.exe");
         std::string programs = installer.substr(0, installer.find_last_of('\\'));
         std::string packed = package + "-setup.exe";
         std::string output;
-        int code = runLinuxCommand({packProgram(), "--arch", machineOf(installer) == "x86" ? "x86" : "x64", "--programs",
-                                    unixPathOf(programs), "--out", unixPathOf(packed), unixPathOf(package)},
-                                   &output);
+        std::vector<std::string> argv = {packProgram(), "--arch", machineOf(installer) == "x86" ? "x86" : "x64",
+                                         "--programs", unixPathOf(programs), "--out", unixPathOf(packed)};
+        if (!runtime.empty())
+            argv.insert(argv.end(), {"--runtime", unixPathOf(runtime)});
+        argv.push_back(unixPathOf(package));
+        int code = runLinuxCommand(argv, &output);
         EXPECT_EQ(0, code) << output;
         std::wstring setup = downloads + L"\\setup.exe";
         std::wstring from(packed.begin(), packed.end());
@@ -145,6 +150,31 @@ TEST_F(E2eUnicodeTest, InstallsFromAProfileBeyondTheCodePageQuietAndVisible)
                                                                         << listOf(folderEntriesWide(downloads));
         EXPECT_EQ("", listOf(leftInTemp())) << "left in the temporary folder";
     }
+}
+
+// A runtime package: firstwindow.exe takes the runtime archive out of a
+// setup program whose path the code page cannot write, into an unpack
+// folder below such a temporary folder. A fitting JVM is registered, so
+// the archive is taken out and checked, then not run.
+TEST_F(E2eUnicodeTest, RuntimeArchiveIsTakenOutOfASetupProgramBeyondTheCodePage)
+{
+    std::string jre = scratchFolder("jre17");
+    FakeJvm::createHome(jre, {"java.exe", "javaw.exe"}, {{"version", "17.0.2"}});
+    registerJvm("Java Runtime Environment", "17", jre, "0");
+    std::string runtime = scratchFolder("unicode-runtime");
+    FakeJvm::createHome(runtime, {"java.exe", "javaw.exe"}, {{"version", "17.0.9"}});
+    writeFileText(runtime + "\\release", "JAVA_VERSION=\"17.0.9\"\n");
+    makeFolders(runtime + "\\lib");
+    writeFileText(runtime + "\\lib\\modules", std::string(3u << 20, 'm'));
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
+                                             "jvmSelfExtractor=runtime-setup.exe\r\n"
+                                             "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::wstring setup = pack(runtime);
+    for (const wchar_t *arguments : {L"-q details", L""})
+        EXPECT_EQ(0u, runSetup(setup, arguments, 180000)) << utf8Of(arguments);
+    EXPECT_EQ(2, wizardRuns(jre));
+    EXPECT_EQ("", listOf(leftInTemp())) << "left in the temporary folder";
 }
 
 TEST_F(E2eUnicodeTest, AFailingInstallLeavesItsErrorsInTheDownloadFolder)
