@@ -68,17 +68,28 @@ static void finishRun(HANDLE process, DWORD timeoutMs, QuietRun *run)
     CloseHandle(process);
 }
 
+// Starts the run; its process handle, or NULL (and run's start error) when
+// it cannot start.
+static HANDLE startRun(const std::string &program, const std::string &arguments,
+                       const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
+                       QuietRun *run)
+{
+    PROCESS_INFORMATION info;
+    if (!startProgram(program, arguments, environment, folder, &info, &run->startError))
+        return NULL;
+    run->started = true;
+    CloseHandle(info.hThread);
+    return info.hProcess;
+}
+
 QuietRun runToEnd(const std::string &program, const std::string &arguments,
                   const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
                   DWORD timeoutMs)
 {
-    PROCESS_INFORMATION info;
     QuietRun run;
-    if (!startProgram(program, arguments, environment, folder, &info, &run.startError))
-        return run;
-    run.started = true;
-    CloseHandle(info.hThread);
-    finishRun(info.hProcess, timeoutMs, &run);
+    HANDLE process = startRun(program, arguments, environment, folder, &run);
+    if (process)
+        finishRun(process, timeoutMs, &run);
     return run;
 }
 
@@ -86,20 +97,18 @@ QuietRun runWatched(const std::string &program, const std::string &arguments,
                     const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
                     DWORD timeoutMs, const std::function<void()> &look)
 {
-    PROCESS_INFORMATION info;
     QuietRun run;
-    if (!startProgram(program, arguments, environment, folder, &info, &run.startError))
+    HANDLE process = startRun(program, arguments, environment, folder, &run);
+    if (!process)
         return run;
-    run.started = true;
-    CloseHandle(info.hThread);
     DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs) {
-        bool ended = WaitForSingleObject(info.hProcess, 5) == WAIT_OBJECT_0;
+        bool ended = WaitForSingleObject(process, 5) == WAIT_OBJECT_0;
         look();
         if (ended)
             break;
     }
-    finishRun(info.hProcess, 0, &run);
+    finishRun(process, 0, &run);
     return run;
 }
 

@@ -239,6 +239,13 @@ protected:
                        "' --runtime '" + runtime + "' --out '" + base + "/setup.exe' '" + package + "'",
                    output);
     }
+    // --nsi-only, x64: setup.nsi and its files in setup.files/
+    int packScriptOnly(std::string *output)
+    {
+        return run(std::string(TAVRIX_PACK_PROGRAM) + " --arch x64 --nsi-only --programs '" + base +
+                       "/x64' --runtime '" + runtime + "' --out '" + base + "/setup.nsi' '" + package + "'",
+                   output);
+    }
     int qivcheck(std::string *output)
     {
         return run(std::string(TAVRIX_QIVCHECK_PROGRAM) + " --runtime '" + runtime + "' '" + package + "'", output);
@@ -321,9 +328,7 @@ TEST_F(RuntimeToolTest, PacksTheRuntimeAsTheNamedArchive)
 
     // --nsi-only: the archive is a program of the chosen machine among the
     // staged files, the manifest names it
-    ASSERT_EQ(0, run(std::string(TAVRIX_PACK_PROGRAM) + " --arch x64 --nsi-only --programs '" + base +
-                         "/x64' --runtime '" + runtime + "' --out '" + base + "/setup.nsi' '" + package + "'",
-                     &output))
+    ASSERT_EQ(0, packScriptOnly(&output))
         << output;
     std::string script = readAll(base + "/setup.nsi");
     EXPECT_NE(std::string::npos, script.find("File \"/oname=runtime-setup.exe\" \"setup.files/f6\"")) << script;
@@ -387,9 +392,7 @@ TEST_F(RuntimeToolTest, CarriesTheArchiveAfterTheStubWhenTheFirstWindowTakesItOu
 
     // --nsi-only: the archive stays one of the script's files (makensis of the
     // author's makes the setup program, with no payload after it)
-    ASSERT_EQ(0, run(std::string(TAVRIX_PACK_PROGRAM) + " --arch x64 --nsi-only --programs '" + base +
-                         "/x64' --runtime '" + runtime + "' --out '" + base + "/setup.nsi' '" + package + "'",
-                     &output))
+    ASSERT_EQ(0, packScriptOnly(&output))
         << output;
     std::string script = readAll(base + "/setup.nsi");
     EXPECT_NE(std::string::npos, script.find("File \"/oname=runtime-setup.exe\"")) << script;
