@@ -14,10 +14,14 @@ struct Expected {
     const char *code;
     const char *foundEvent;
 } const Languages[] = {
-    {"english", "en", "English found"},       {"french", "fr", "French found"},
-    {"german", "de", "German found"},         {"spanish", "es", "Spanish found"},
-    {"polish", "pl", "Polish found"},         {"japanese", "ja", "Japanese found"},
-    {"italian", "it", "Italian found"},       {"portuguese", "pt", "Portuguese found"},
+    {"english", "en", "English found"},
+    {"french", "fr", "French found"},
+    {"german", "de", "German found"},
+    {"spanish", "es", "Spanish found"},
+    {"polish", "pl", "Polish found"},
+    {"japanese", "ja", "Japanese found"},
+    {"italian", "it", "Italian found"},
+    {"portuguese", "pt", "Portuguese found"},
     {"dutch", "nl", "Dutch found"},
 };
 
