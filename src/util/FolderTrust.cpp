@@ -7,6 +7,8 @@
 
 const char ProtectedSharedFolderSddl[] = TAVRIX_PROTECTED_SHARED_FOLDER_SDDL;
 
+enum { FilePathCapacity = 5001 }; // a JVM launcher's path capacity
+
 // TrustedInstaller: NT SERVICE\TrustedInstaller, the owner of the system's
 // own folders.
 static const DWORD TrustedInstallerRids[] = {956008885, 3418522649u, 1831038044, 1853292631, 2271478464u};
@@ -168,7 +170,7 @@ static void readProcessToken(FolderTrustToken *token)
 // refuses). A hard link is no such case: all its names share one DACL.
 static bool fileReachedElsewhere(HANDLE handle, const char *path)
 {
-    char folder[MAX_PATH * 4];
+    char folder[FilePathCapacity];
     if (!parentFolderOf(path, folder, sizeof folder) || !folder[0])
         return true;
     const char *name = path + strlen(folder) + 1;
