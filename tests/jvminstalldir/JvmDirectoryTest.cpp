@@ -531,6 +531,60 @@ TEST_F(JvmDirectory, ElevatedRunPassesOverFoldersOthersMayChange)
                         "\\jvm"));
 }
 
+// A folder that passes the rule may still hold a JVM that others can
+// change: its bin folder or its launcher open to everyone. An elevated run
+// judges those too before a test run, whichever way the folder came: the
+// default folder kept, a requested folder, the "jvm" tree of a search-path
+// folder. Such a JVM is never run or kept; the trace says why.
+TEST_F(JvmDirectory, ElevatedRunKeepsNoJvmWhoseLauncherOthersMayChange)
+{
+    ASSERT_TRUE(runIsElevated());
+    const char *const OthersMayChange = "JVM passed over, its DACL lets other accounts change it or what it holds: ";
+    std::string output;
+    struct Case {
+        const char *name;
+        std::string planted;   // the JVM found there
+        std::string opened;    // below the planted home
+        const char *mode;
+        std::string requested; // relative to the case's folder; "": the default folder
+    } cases[] = {
+        {"the default folder, its bin open", "Programs0\\JavaSoft\\JRE1.4\\1.4.2", "\\bin", "0777", ""},
+        {"a requested folder, its launcher open", "Acme1\\jre", "\\bin\\javaw.exe", "0666", "Acme1\\jre"},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        nextCase(index++);
+        std::string planted = folder->file(c.planted);
+        placeJvm(planted);
+        ASSERT_EQ(0, runLinuxCommand({"/bin/chmod", c.mode, unixPathOf(planted + c.opened)}, &output)) << output;
+        strcpy(args.predefinedJvmInstallDir, c.requested.empty() ? "" : folder->file(c.requested).c_str());
+        select();
+        EXPECT_FALSE(installer.existingJvmFound) << c.name;
+        EXPECT_TRUE(FakeJvm::runs(planted).empty()) << c.name << ": the JVM ran";
+        EXPECT_LE(1, traced(OthersMayChange + planted + c.opened)) << c.name << "\n"
+                                                                  << readFileText(folder->file("jinstall.log"));
+    }
+
+    // the "jvm" tree of a search-path folder, its bin open: not kept
+    noProgramsFolder();
+    std::string blocker = folder->file("blocker");
+    writeFileText(blocker, "file");
+    writeFileText(folder->file("jvm"), "file"); // blocks the current folder's tree
+    strcpy(installer.homeDirectory, blocker.c_str());
+    strcpy(args.predefinedJvmInstallDir, "");
+    std::string entry = folder->file("onpath");
+    std::string planted = entry + "\\jvm\\jre1.4";
+    placeJvm(planted);
+    makeFolders(planted + "\\1.4");
+    openToEveryone(planted + "\\bin");
+    ScopedEnvironment environment("PATH", entry);
+    writeFileText(folder->file("jinstall.log"), "");
+    ASSERT_TRUE(select());
+    EXPECT_FALSE(installer.existingJvmFound);
+    EXPECT_TRUE(FakeJvm::runs(planted).empty());
+    EXPECT_LE(1, traced(OthersMayChange + planted + "\\bin")) << readFileText(folder->file("jinstall.log"));
+}
+
 // The folder an elevated run makes for the JVM: made afresh, and read back
 // it gives none of the shared accounts a right to change it. (Under Wine
 // the protected flag and the Users entry are not kept: only the mode bits

@@ -166,6 +166,16 @@ Flag getDocumentsDirectory(char *buffer)
     return 0;
 }
 
+Flag getSharedDocumentsDirectory(char *buffer)
+{
+    buffer[0] = '\0';
+    FolderPathFunction function = folderPathFunction();
+    if (function && shellFolder(function, FolderIdCommonDocuments, buffer))
+        return 1;
+    buffer[0] = '\0';
+    return 0;
+}
+
 Flag getSystemProgramFilesDirectory(char *buffer, Trace *trace)
 {
     buffer[0] = '\0';
