@@ -1,7 +1,7 @@
 #include "util/text.h"
 
 #include "check/PackageContents.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 #include "launch/LineReader.h"
 #include "launch/ManifestEntry.h"
 #include "security/SecurityTemplate.h"

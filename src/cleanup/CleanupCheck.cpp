@@ -1,7 +1,7 @@
 #include "util/platform.h"
 
 #include "cleanup/CleanupCheck.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 struct FolderIdentity {
     DWORD volume;

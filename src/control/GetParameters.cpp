@@ -4,7 +4,7 @@
 #include "control/ControlValues.h"
 #include "control/GetParameters.h"
 #include "control/LineEndings.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char TempControlFilename[] = "__qiv.control";
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
 #include "launch/LineReader.h"
 #include "launch/NativeRecord.h"
 #include "util/text.h"

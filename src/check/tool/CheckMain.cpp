@@ -7,7 +7,7 @@
 #include "check/CheckReport.h"
 #include "check/MachineJvms.h"
 #include "check/PackageCheck.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char Usage[] =
     "usage: qivcheck [--json] [--unpacked] <package folder>\n"

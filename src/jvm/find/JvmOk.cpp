@@ -7,7 +7,7 @@
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 const char TestJvmFilename[] = "TestJvm.class";
 const char TestJvmResultsFilename[] = "jvmGood.txt";

@@ -8,10 +8,10 @@
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/InstallPaths.h"
 #include "jvm/install/LauncherNames.h"
-#include "jvm/install/RegistryText.h"
+#include "util/RegistryText.h"
 #include "jvm/find/JvmVersion.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char OldJreFilename[] = "jre";
 static const char NewDefaultJreFilename[] = "java.exe";

@@ -1,8 +1,8 @@
 // The path rules of the clean-up: which names read from files of the package
 // or of the wizard may be deleted. Free of <windows.h>; the caller resolves
 // full paths with the platform before it asks.
-#ifndef TAVRIX_LAUNCH_CLEANUPPATHS_H
-#define TAVRIX_LAUNCH_CLEANUPPATHS_H
+#ifndef TAVRIX_UTIL_PATHTEXT_H
+#define TAVRIX_UTIL_PATHTEXT_H
 
 #include "util/text.h"
 

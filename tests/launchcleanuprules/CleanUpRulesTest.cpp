@@ -3,7 +3,7 @@
 // Windows: these also run natively under the sanitizers.
 #include <gtest/gtest.h>
 
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
 #include "launch/ManifestEntry.h"
 #include "launch/NativeRecord.h"
 

@@ -7,8 +7,8 @@
 //
 // Each name is a const array (internal linkage, sizeof is its length plus
 // one). Free of <windows.h>.
-#ifndef TAVRIX_INSTALL_PACKAGEFILENAMES_H
-#define TAVRIX_INSTALL_PACKAGEFILENAMES_H
+#ifndef TAVRIX_PACKAGE_PACKAGEFILENAMES_H
+#define TAVRIX_PACKAGE_PACKAGEFILENAMES_H
 
 // The unpack folder's files.
 const char QivControlFilename[] = "qiv.control";             // the control file
