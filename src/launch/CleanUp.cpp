@@ -8,6 +8,7 @@
 #include "install/ProcessGlobals.h"
 #include "jvm/install/InstallJvm.h"
 #include "util/PathText.h"
+#include "launch/TempJvmDirRule.h"
 #include "launch/LineReader.h"
 #include "launch/ManifestEntry.h"
 #include "launch/NativeRecord.h"

@@ -1,6 +1,8 @@
-// The path rules of the clean-up: which names read from files of the package
-// or of the wizard may be deleted. Free of <windows.h>; the caller resolves
-// full paths with the platform before it asks.
+// Path rules on the text alone: whether a name stays inside its folder, whether
+// a path is a root, whether two paths name the same folder or one is above the
+// other. The clean-up of the installer and cleanup.exe ask them about names read
+// from files of the package or of the wizard. Free of <windows.h>; the caller
+// resolves full paths with the platform before it asks.
 #ifndef TAVRIX_UTIL_PATHTEXT_H
 #define TAVRIX_UTIL_PATHTEXT_H
 
@@ -25,23 +27,5 @@ bool isSamePathText(const char *a, const char *b);
 // True when ancestor is path itself or a folder above it (same rules as
 // isSamePathText; the match ends at a separator).
 bool isPathOrAncestor(const char *ancestor, const char *path);
-
-// Why a temporary JVM folder named by "native.properties" may or may not be
-// removed. The folder and the other two are full paths; an empty Windows or
-// unpack folder is not compared.
-enum TempJvmDirVerdict {
-    TempJvmDirRemovable,
-    TempJvmDirEmpty,          // nothing named
-    TempJvmDirRoot,           // a drive or share root
-    TempJvmDirWindowsFolder,  // the Windows folder
-    TempJvmDirUnpackFolder,   // the unpack folder or a folder above it: its logs are still to be copied
-    TempJvmDirOutside,        // not inside the unpack folder (by identity): not this run's JVM
-    TempJvmDirLinked,         // a link (junction, mount point, symbolic link) on the way into it
-    TempJvmDirProtected,      // a folder the clean-up program never deletes
-    TempJvmDirUnresolved      // no full path for it
-};
-TempJvmDirVerdict judgeTempJvmDir(const char *folder, const char *windowsFolder, const char *unpackFolder);
-// The verdict as a short text for the trace.
-const char *tempJvmDirVerdictText(TempJvmDirVerdict verdict);
 
 #endif

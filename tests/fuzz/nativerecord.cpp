@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "util/PathText.h"
+#include "launch/TempJvmDirRule.h"
 #include "launch/LineReader.h"
 #include "launch/NativeRecord.h"
 #include "util/text.h"
