@@ -5,7 +5,6 @@
 #include "package/PackageFileNames.h"
 
 const char StarterClassName[] = "TavrixStart";
-const char StarterClassFilename[] = "TavrixStart.class";
 
 static const char *const CommandKey = ControlKeys[ControlInstallParameters];
 

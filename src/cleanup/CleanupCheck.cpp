@@ -72,7 +72,7 @@ static CleanupRefusal judgeFolder(const char *path, const ProtectedFolderList *l
         return refusal;
     if (!holdsFile(path, QivControlFilename))
         return CleanupNoControlFile;
-    if (!holdsFile(path, "installer.exe"))
+    if (!holdsFile(path, InstallerFilename))
         return CleanupNoInstaller;
     return CleanupAllowed;
 }

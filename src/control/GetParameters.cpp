@@ -6,7 +6,6 @@
 #include "control/LineEndings.h"
 #include "package/PackageFileNames.h"
 
-static const char TempControlFilename[] = "__qiv.control";
 
 static const char OpenControlFailed[] = "Unable to open qiv.control";
 static const char ConvertControlFailed[] = "Unable to convert line endings for qiv.control";

@@ -20,7 +20,6 @@
 #include "util/fileutil.h"
 #include "package/PackageFileNames.h"
 
-static const char SystemLogFilename[] = "changes.txt";
 static const char WriteTestFilename[] = "__qivtest.zos";
 static const char LogPattern[] = "*.log";
 static const char BinDir[] = "bin";

@@ -7,7 +7,6 @@
 #include "util/wide.h"
 #include "package/PackageFileNames.h"
 
-static const char SystemLogFilename[] = "changes.txt";
 enum { LanguageBufferCapacity = 1000 };
 
 Flag Security::backupFile(const char *path)

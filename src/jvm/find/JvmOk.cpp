@@ -9,7 +9,6 @@
 #include "util/fileutil.h"
 #include "package/PackageFileNames.h"
 
-const char TestJvmFilename[] = "TestJvm.class";
 const char TestJvmResultsFilename[] = "jvmGood.txt";
 
 static const char BinDir[] = "bin";

@@ -14,8 +14,6 @@
 #include "package/PackageFileNames.h"
 
 static const char OldJreFilename[] = "jre";
-static const char NewDefaultJreFilename[] = "java.exe";
-static const char NewDefaultJrewFilename[] = "javaw.exe";
 static const char BinDir[] = "bin";
 static const char JdkType[] = "JDK";
 static const char Jre11Head[] = "1.1";
@@ -39,7 +37,7 @@ Flag InstallJvm::configureJvm(const JvmRequest *request, const char *javaHome, c
     if (!homeDirectory[0])
         textCopy(homeDirectory, JvmInstallPathCapacity, windowsDirectory);
 
-    const char *defaultName = pathExists(TempTraceFilename) ? NewDefaultJrewFilename : NewDefaultJreFilename;
+    const char *defaultName = pathExists(TempTraceFilename) ? JavawLauncherFilename : JavaLauncherFilename;
     bool oldName = textStartsWith(jvmCommandName, OldJreFilename);
 
     char binFolder[JvmInstallPathCapacity];
