@@ -94,7 +94,7 @@ tavrix_wow64_probe() {
   local probe
   probe=$(exec 2>/dev/null; "$WINE64" "$TAVRIX_WOW64_DIR/lib/wine/i386-windows/cmd.exe" /c exit 7 </dev/null >/dev/null; echo $?)
   [ "$probe" = 7 ] && return 0
-  TAVRIX_WOW64_MISSING="this machine runs no 32-bit code: Wine's 32-bit cmd.exe ended with $probe, not 7 (see docs/development.md, x86 lane)"
+  TAVRIX_WOW64_MISSING="this machine runs no 32-bit code in a 64-bit process: Wine's 32-bit cmd.exe ended with $probe, not 7 (see docs/development.md, x86 lane)"
   return 1
 }
 
@@ -130,7 +130,7 @@ tavrix_x86_wine() {
     fi
     "$WINESERVER" -k >/dev/null 2>&1
   fi
-  why="${TAVRIX_WOW64_MISSING:-this machine runs no 32-bit code (tools/cpu32probe)}"
+  why="${TAVRIX_WOW64_MISSING:-this machine runs no 32-bit code in a 64-bit process (tools/cpu32probe)}"
   shared=""
   for candidate in "$TAVRIX_ROOT/../shared" \
     "$(common=$(git -C "$TAVRIX_ROOT" rev-parse --path-format=absolute --git-common-dir 2>/dev/null) &&
