@@ -5,7 +5,7 @@
 #include "check/VersionBoundsCheck.h"
 #include "control/ControlValues.h"
 #include "control/JvmSearchSettings.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 #include "util/CrtText.h"
 
 void releaseControlReading(ControlReading *reading)

@@ -3,7 +3,7 @@
 #include "check/RuntimeCheck.h"
 #include "check/RuntimeRules.h"
 #include "control/ControlGrammar.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 const char RuntimeReleaseName[] = "release";
 

@@ -1,7 +1,7 @@
 #include "util/text.h"
 
 #include "control/ControlGrammar.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 // Every key in one table; ControlKeys and JvmSearchKeys are its parts.
 const char *const KnownControlKeys[KnownControlKeyCount] = {

@@ -4,9 +4,8 @@
 #include "control/ControlValues.h"
 #include "control/GetParameters.h"
 #include "control/LineEndings.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
-static const char TempControlFilename[] = "__qiv.control";
 
 static const char OpenControlFailed[] = "Unable to open qiv.control";
 static const char ConvertControlFailed[] = "Unable to convert line endings for qiv.control";

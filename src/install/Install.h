@@ -6,7 +6,7 @@
 #define TAVRIX_INSTALL_INSTALL_H
 
 #include "control/ControlParameters.h"
-#include "install/InstallResult.h"
+#include "package/InstallResult.h"
 #include "jvm/find/JvmRequest.h"
 #include "report/Trace.h"
 

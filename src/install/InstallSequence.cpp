@@ -14,7 +14,7 @@
 #include "jvm/install/InstallJvm.h"
 #include "security/Security.h"
 #include "util/RunRights.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 
 static const char DiskSpaceText[] =

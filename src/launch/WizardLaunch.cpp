@@ -11,7 +11,7 @@
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
 #include "launch/WizardArguments.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 enum { DisplayCommandCapacity = 10000 };
 

@@ -1,8 +1,8 @@
 #include "pack/SetupScript.h"
 
 #include "firstwindow/SetupPayload.h"
-#include "install/InstallResult.h"
-#include "install/PackageFileNames.h"
+#include "package/InstallResult.h"
+#include "package/PackageFileNames.h"
 #include "pack/NsisText.h"
 #include "pack/SetupSwitches.h"
 #include "util/ProtectedFolderSddl.h"

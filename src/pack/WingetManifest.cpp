@@ -1,6 +1,6 @@
 #include "pack/WingetManifest.h"
 
-#include "install/InstallResult.h"
+#include "package/InstallResult.h"
 #include "pack/OptionFields.h"
 #include "util/Sha256.h"
 

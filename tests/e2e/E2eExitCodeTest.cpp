@@ -4,7 +4,7 @@
 // the user confirmed an error box; a quiet run never shows a box.
 #include "E2eFixture.h"
 
-#include "install/InstallResult.h"
+#include "package/InstallResult.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "E2eFixture.h"
 
 #include "JvmInstallSupport.h"
-#include "install/InstallResult.h"
+#include "package/InstallResult.h"
 
 namespace {
 

@@ -10,9 +10,8 @@
 #include "launch/SpawnError.h"
 #include "util/RunRights.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
-const char TestJvmFilename[] = "TestJvm.class";
 const char TestJvmResultsFilename[] = "jvmGood.txt";
 
 static const char BinDir[] = "bin";

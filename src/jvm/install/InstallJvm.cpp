@@ -11,7 +11,7 @@
 #include "jvm/find/JvmOk.h"
 #include "launch/ExecCommand.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 
 enum { CurrentDirCapacity = 5000 };

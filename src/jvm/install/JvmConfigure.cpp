@@ -8,14 +8,12 @@
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/InstallPaths.h"
 #include "jvm/install/LauncherNames.h"
-#include "jvm/install/RegistryText.h"
+#include "util/RegistryText.h"
 #include "jvm/find/JvmVersion.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char OldJreFilename[] = "jre";
-static const char NewDefaultJreFilename[] = "java.exe";
-static const char NewDefaultJrewFilename[] = "javaw.exe";
 static const char BinDir[] = "bin";
 static const char JdkType[] = "JDK";
 static const char Jre11Head[] = "1.1";
@@ -39,7 +37,7 @@ Flag InstallJvm::configureJvm(const JvmRequest *request, const char *javaHome, c
     if (!homeDirectory[0])
         textCopy(homeDirectory, JvmInstallPathCapacity, windowsDirectory);
 
-    const char *defaultName = pathExists(TempTraceFilename) ? NewDefaultJrewFilename : NewDefaultJreFilename;
+    const char *defaultName = pathExists(TempTraceFilename) ? JavawLauncherFilename : JavaLauncherFilename;
     bool oldName = textStartsWith(jvmCommandName, OldJreFilename);
 
     char binFolder[JvmInstallPathCapacity];

@@ -16,7 +16,7 @@
 #include "util/AnsiPathRule.h"
 #include "util/RunRights.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char JreType[] = "JRE";
 static const char JdkType[] = "JDK";

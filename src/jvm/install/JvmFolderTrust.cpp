@@ -6,7 +6,7 @@
 #include "util/FolderTrust.h"
 #include "util/ProtectedFolder.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 enum { ParentCapacity = 5001 }; // the JVM installation's path capacity
 

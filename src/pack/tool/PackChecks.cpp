@@ -11,6 +11,7 @@
 #include "pack/SetupIdentity.h"
 #include "pack/SetupScript.h"
 #include "pack/WingetManifest.h"
+#include "package/PackageFileNames.h"
 
 // letters, digits, "-", "_" and "." stay; anything else becomes "_"
 static void plainOnly(std::string *name)
@@ -194,8 +195,8 @@ bool findAddedParts(PackRun *run, std::string *error)
         *error = options.programs + " does not exist (--programs names the folder of installer.exe and cleanup.exe)";
         return false;
     }
-    if (!findProgram(programs, "installer.exe", options.arch, &parts.installer, error) ||
-        !findProgram(programs, "cleanup.exe", options.arch, &parts.cleanup, error))
+    if (!findProgram(programs, InstallerFilename, options.arch, &parts.installer, error) ||
+        !findProgram(programs, CleanupProgramFilename, options.arch, &parts.cleanup, error))
         return false;
     parts.testClass = dist + "/java/TestJvm.class";
     if (run->startsThroughStarter)

@@ -5,8 +5,8 @@
 // process (a 32-bit int, a DWORD, an 8-bit shell status) changes them.
 //
 // Free of <windows.h>.
-#ifndef TAVRIX_INSTALL_INSTALLRESULT_H
-#define TAVRIX_INSTALL_INSTALLRESULT_H
+#ifndef TAVRIX_PACKAGE_INSTALLRESULT_H
+#define TAVRIX_PACKAGE_INSTALLRESULT_H
 
 enum InstallResult {
     InstallSucceeded = 0,          // the wizard was started and proved its start
