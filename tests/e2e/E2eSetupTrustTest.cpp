@@ -308,7 +308,9 @@ TEST_F(E2eSetupTrustTest, CommandLineLongerThanItsStringsIsRefused)
             EXPECT_EQ(std::vector<std::wstring>{}, probe.windows) << "a window in a quiet run";
             continue;
         }
-        ASSERT_EQ(1u, probe.boxTexts.size()) << ::testing::PrintToString(probe.windows);
+        EXPECT_EQ(1u, probe.boxTexts.size()) << ::testing::PrintToString(probe.windows);
+        if (probe.boxTexts.size() != 1)
+            continue;
         EXPECT_NE(std::wstring::npos, probe.boxTexts[0].find(L"The command line is too long")) << probe.boxTexts[0];
         EXPECT_NE(std::wstring::npos, probe.boxTexts[0].find(L"at most 1023 characters")) << probe.boxTexts[0];
     }
