@@ -2,6 +2,7 @@
 
 #include "install/Install.h"
 #include "install/SearchPathMatch.h"
+#include "launch/ChildEnvironmentClear.h"
 #include "util/RegistryPath.h"
 #include "util/WinVersion.h"
 #include "util/fileutil.h"
@@ -42,6 +43,10 @@ Flag Install::getEnvironmentSetup()
         createEmptyFile(TraceFilename);
         createEmptyFile(TempTraceFilename);
     }
+    // Once, before anything is started: what the programs of this run (the
+    // JVMs' test runs, the wizard, the packaged JVM's archive) must not
+    // inherit leaves this process's environment.
+    clearChildEnvironment(this);
     getWinEnvironmentSetup();
     getHomeDirectory();
     return 1;

@@ -2,7 +2,7 @@
 #ifndef TAVRIX_LANGUAGE_LANGUAGE_H
 #define TAVRIX_LANGUAGE_LANGUAGE_H
 
-// Writes one of the nine lower-case language names into language
+// Writes one of the language rows' lower-case names into language
 // (a buffer of at least 1000 bytes); "english" when nothing else fits.
 void getLanguage(char *language);
 

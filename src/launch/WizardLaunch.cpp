@@ -7,6 +7,7 @@
 #include "install/Install.h"
 #include "install/ProcessGlobals.h"
 #include "launch/ArgumentVector.h"
+#include "launch/ChildEnvironmentClear.h"
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
 #include "launch/WizardArguments.h"
@@ -61,8 +62,9 @@ Flag Install::_runInstaller(char **argv)
     trace("java installer command:", command);
     trace("java installer launch command:", line);
 
-    // the JVM inherits no CLASSPATH: the classpath is on its command line
-    _putenv("CLASSPATH=");
+    // the JVM inherits nothing the child-environment rule leaves out (no
+    // CLASSPATH: the classpath is on its command line)
+    clearChildEnvironment(this);
     // the status window steps aside for the wizard
     if (showDialogFilename && showDialogFilename[0])
         remove(showDialogFilename);

@@ -3,11 +3,13 @@
 #include "check/RuntimeRules.h"
 
 const char PackUsage[] =
-    "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] [--runtime FOLDER]\n"
-    "                   [signing options] [naming options] <package folder>\n"
+    "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--follow-links] [--programs FOLDER]\n"
+    "                   [--runtime FOLDER] [signing options] [naming options] <package folder>\n"
     "  --arch       the programs and NSIS stub to use: x86 (default, what ships) or x64 (tests under Wine)\n"
     "  --out        the setup program to write (default: <folder name>-setup.exe beside the folder)\n"
     "  --nsi-only   write the NSIS script and its files instead (default: <folder name>-setup.nsi)\n"
+    "  --follow-links  pack the files that symbolic links in the package folder point to (default: a link\n"
+    "               is refused; links to folders always are)\n"
     "  --programs   the folder holding installer.exe and cleanup.exe (default: the build's dist/<arch>)\n"
     "  --runtime    a Windows runtime folder (jlink's output, a vendor's JRE or JDK) packed as the archive\n"
     "               that jvmSelfExtractor names, for machines without Java\n"
@@ -62,6 +64,8 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                 result.help = true;
             } else if (name == "--nsi-only") {
                 result.nsiOnly = true;
+            } else if (name == "--follow-links") {
+                result.followLinks = true;
             } else if (name == "--arch") {
                 if (sawArch) {
                     *error = "--arch given twice";

@@ -1,5 +1,5 @@
 // The command line of tavrix-pack:
-//   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--programs FOLDER] [--runtime FOLDER]
+//   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--follow-links] [--programs FOLDER] [--runtime FOLDER]
 //               [--run-as admin|user|highest] [signing options] [naming options]
 //               [--winget-manifest FOLDER --id Publisher.Package --url URL] <package folder>
 // Platform-free.
@@ -18,6 +18,7 @@ struct PackOptions {
     PackArch arch = PackX86;
     std::string out;      // empty: <folder name>-setup.exe (.nsi) beside the folder
     bool nsiOnly = false; // write the NSIS script instead of building
+    bool followLinks = false; // pack the files that symbolic links in the package folder point to
     std::string programs; // folder with installer.exe and cleanup.exe; empty: the build's own
     std::string runtime;  // a runtime folder to pack as the package's own JVM; empty: none
     std::string folder;

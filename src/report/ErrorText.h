@@ -6,8 +6,8 @@
 
 extern const char ErrorBoxTitle[];
 
-// The sentence that points the user to the log files, in UTF-8, for one of the
-// nine language names (exact, case-sensitive); any other name gets english.
+// The sentence that points the user to the log files, in UTF-8, from the row
+// of a language name (exact, case-sensitive); any other name gets english.
 const char *errorPointerSentence(const char *language);
 
 // The box text: "main\r\rdetails" when details are given and not empty,

@@ -1,5 +1,6 @@
 #include "util/text.h"
 
+#include "language/LanguageRows.h"
 #include "security/BackupText.h"
 
 bool backupFileName(const char *path, int number, char *backupName, size_t capacity)
@@ -24,32 +25,11 @@ bool backupFileName(const char *path, int number, char *backupName, size_t capac
     return true;
 }
 
-struct BackupWordPair {
-    const char *language;
-    const char *first;  // UTF-8
-    const char *second; // UTF-8
-};
-
-static const BackupWordPair BackupWordPairs[] = {
-    {"english", "Renamed", "to"},
-    {"french", "Renomm\xC3\xA9", "en"},
-    {"german", "Alt:", "zu"},
-    {"spanish", "Reagrupado ", "a"}, // the blank is part of the word
-    {"polish", "Zmieniono", "na"},
-    {"italian", "Rinominato", "a"},
-    {"portuguese", "Nome modificado", "Para"},
-    {"japanese", "Renamed", "to"},
-    {"dutch", "Hernoemd", "naar"},
-};
-
 void backupWords(const char *language, const char **first, const char **second)
 {
-    const BackupWordPair *pair = &BackupWordPairs[0];
-    for (size_t i = 0; language && i < sizeof BackupWordPairs / sizeof BackupWordPairs[0]; i++)
-        if (strcmp(language, BackupWordPairs[i].language) == 0)
-            pair = &BackupWordPairs[i];
-    *first = pair->first;
-    *second = pair->second;
+    const LanguageRow &row = languageRow(language);
+    *first = row.backupRenamed;
+    *second = row.backupTo;
 }
 
 char *backupLine(const char *first, const char *second, const char *path)

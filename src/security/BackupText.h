@@ -16,8 +16,8 @@ enum { FirstBackupNumber = 1, LastBackupNumber = 999 };
 // range or the name does not fit.
 bool backupFileName(const char *path, int number, char *backupName, size_t capacity);
 
-// The two words of the backup line for a language name (exact comparison;
-// any other name gets the english words), in UTF-8.
+// The two words of the backup line from the row of a language name (exact
+// comparison; any other name gets the english words), in UTF-8.
 void backupWords(const char *language, const char **first, const char **second);
 
 // The backup line "first second path identitydb.001" (malloc'd; null when

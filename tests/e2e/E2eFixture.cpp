@@ -72,3 +72,22 @@ int wizardRuns(const std::string &javaHome)
             count++;
     return count;
 }
+
+// The programs folder of an elevated run of the product (every Wine process
+// is one): Program Files as the product's own registry view names it
+// ("C:\\Program Files (x86)" for the 32-bit build).
+std::string programFilesFolder()
+{
+    HKEY key;
+    char path[MAX_PATH] = "";
+    DWORD size = sizeof path - 1;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0,
+                      KEY_QUERY_VALUE | productRegistryView(), &key) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, "ProgramFilesDir", NULL, NULL, (BYTE *)path, &size) == ERROR_SUCCESS)
+            path[size] = '\0';
+        else
+            path[0] = '\0';
+        RegCloseKey(key);
+    }
+    return path;
+}

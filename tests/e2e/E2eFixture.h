@@ -34,5 +34,8 @@ protected:
 // The argument vector the fake wizard received in its one wizard run.
 std::vector<std::string> wizardArguments(const std::string &javaHome);
 int wizardRuns(const std::string &javaHome);
+// Program Files as the product's own registry view names it ("C:\\Program
+// Files (x86)" for the 32-bit build): where an elevated run puts a JVM.
+std::string programFilesFolder();
 
 #endif

@@ -214,25 +214,25 @@ void registerJvm(const std::string &product, const std::string &version, const s
 InstallerRun::InstallerRun(const InstallPackage &package, const std::string &arguments,
                            const std::string &currentFolder)
 {
-    start(package, arguments, currentFolder, "");
+    start(package, arguments, currentFolder, RunSettings{"", false});
 }
 
 InstallerRun::InstallerRun(const InstallPackage &package, const std::string &arguments, const RunSettings &settings)
 {
-    start(package, arguments, "", settings.unixLocale);
+    start(package, arguments, "", settings);
 }
 
 void InstallerRun::start(const InstallPackage &package, const std::string &arguments,
-                         const std::string &currentFolder, const std::string &unixLocale)
+                         const std::string &currentFolder, const RunSettings &settings)
 {
     InitializeCriticalSection(&lock);
     std::string program = package.file("installer.exe");
     std::string folder = currentFolder.empty() ? package.folder() : currentFolder;
     startTick = GetTickCount();
-    if (unixLocale.empty())
+    if (settings.unixLocale.empty() && !settings.newLogonEnvironment)
         startDirectly(program, "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments), folder);
     else
-        startUnderUnixLocale(program, arguments, folder, unixLocale);
+        startFromLinux(program, arguments, folder, settings.unixLocale);
     if (process)
         watcher = CreateThread(NULL, 0, watch, this, 0, NULL);
 }
@@ -298,8 +298,8 @@ static HANDLE openProcessOfProgram(const std::string &program, DWORD *processId)
     return found;
 }
 
-void InstallerRun::startUnderUnixLocale(const std::string &program, const std::string &arguments,
-                                        const std::string &folder, const std::string &locale)
+void InstallerRun::startFromLinux(const std::string &program, const std::string &arguments,
+                                  const std::string &folder, const std::string &locale)
 {
     // Wine's loader names itself in the environment of every Wine process.
     const char *loader = getenv("WINELOADER");
@@ -308,12 +308,13 @@ void InstallerRun::startUnderUnixLocale(const std::string &program, const std::s
         return;
     }
     // The Linux env program, started by Wine as a Unix process in the
-    // package folder, runs the loader on installer.exe with LC_ALL set; the
-    // new Wine process joins this prefix's wineserver and takes its current
-    // folder from the Unix one.
+    // package folder, runs the loader on installer.exe (with LC_ALL set when
+    // asked); the new Wine process joins this prefix's wineserver, takes its
+    // current folder from the Unix one and its environment from the Unix one
+    // and HKCU\Environment.
     std::string envProgram = "Z:\\usr\\bin\\env";
-    std::string commandLine = "env LC_ALL=" + locale + " " + loader + " \"" + program + "\"" +
-                              (arguments.empty() ? "" : " " + arguments);
+    std::string commandLine = "env " + (locale.empty() ? "" : "LC_ALL=" + locale + " ") + loader + " \"" + program +
+                              "\"" + (arguments.empty() ? "" : " " + arguments);
     std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
     mutableLine.push_back('\0');
     STARTUPINFOA startup = {};
@@ -333,7 +334,7 @@ void InstallerRun::startUnderUnixLocale(const std::string &program, const std::s
             Sleep(10);
     }
     if (!process)
-        ADD_FAILURE() << "installer.exe under LC_ALL=" << locale << " did not appear within 20 s";
+        ADD_FAILURE() << "installer.exe started from Linux (LC_ALL=" << locale << ") did not appear within 20 s";
 }
 
 InstallerRun::~InstallerRun()

@@ -101,6 +101,12 @@ struct RunSettings {
     // for its child, so such a run is started through the Linux "env" and
     // Wine's loader, and the harness then finds the child by its program path.
     std::string unixLocale;
+    // Started as a new Wine process from Linux (as a locale run is), which
+    // builds its environment as a new logon's programs get theirs: with the
+    // variables of HKCU\Environment. A child of the test program only
+    // inherits the test's own environment. Give it in the braces
+    // (RunSettings{"", true}): the struct has no constructor.
+    bool newLogonEnvironment;
 };
 
 // One run of installer.exe: started in the package folder with the given
@@ -137,10 +143,11 @@ private:
     static DWORD WINAPI watch(LPVOID self);
     void look();
     void start(const InstallPackage &package, const std::string &arguments, const std::string &currentFolder,
-               const std::string &unixLocale);
+               const RunSettings &settings);
     void startDirectly(const std::string &program, const std::string &commandLine, const std::string &folder);
-    void startUnderUnixLocale(const std::string &program, const std::string &arguments, const std::string &folder,
-                              const std::string &locale);
+    // through the Linux "env" and Wine's loader; LC_ALL set when locale is not empty
+    void startFromLinux(const std::string &program, const std::string &arguments, const std::string &folder,
+                        const std::string &locale);
 
     HANDLE process = nullptr;
     DWORD processId = 0;

@@ -157,25 +157,6 @@ TEST_F(E2eShellTest, OtherStartFolderStartsTheCleanupCopyWithTheUnpackFolder)
     EXPECT_EQ(package.folder(), runs[0].args[1]) << "the folder arrives as one argument";
 }
 
-// The programs folder of an elevated run of the product (every Wine process
-// is one): Program Files as the product's own registry view names it
-// ("C:\\Program Files (x86)" for the 32-bit build).
-std::string programFilesFolder()
-{
-    HKEY key;
-    char path[MAX_PATH] = "";
-    DWORD size = sizeof path - 1;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0,
-                      KEY_QUERY_VALUE | productRegistryView(), &key) == ERROR_SUCCESS) {
-        if (RegQueryValueExA(key, "ProgramFilesDir", NULL, NULL, (BYTE *)path, &size) == ERROR_SUCCESS)
-            path[size] = '\0';
-        else
-            path[0] = '\0';
-        RegCloseKey(key);
-    }
-    return path;
-}
-
 // A planted "SHFolder.dll" and "Shell32.dll" in the unpack folder, with Wine
 // told to prefer a native DLL of those names for installer.exe: the JVM
 // installation asks for the programs folder, which loads the shell's folder

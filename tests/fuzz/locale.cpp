@@ -1,31 +1,15 @@
 // Fuzzes the locale alias matching with the value as the registry read gives
-// it: at most 200 bytes, lower-cased, NUL-terminated. Checks what can be
-// stated apart from the table: the result is one of the nine names with its
+// it: at most 200 bytes, lower-cased, NUL-terminated. Checks what holds
+// whatever the aliases are: the result is one row's name with that row's
 // own event, and a value of today's form (a language code alone or followed
-// by "-") gives that code's language, since no alias is of that form.
+// by "-") gives that code's language, since no alias is of that form (the
+// rows and their codes themselves are fixed by LanguageRowsTest).
 #include <cstdint>
 #include <cstring>
 
 #include "language/LanguageAliases.h"
+#include "language/LanguageRows.h"
 #include "util/text.h"
-
-namespace {
-
-struct Expected {
-    const char *code;
-    const char *language;
-    const char *event;
-};
-
-const Expected Languages[] = {
-    {"fr", "french", "French found"},         {"de", "german", "German found"},
-    {"es", "spanish", "Spanish found"},       {"pl", "polish", "Polish found"},
-    {"ja", "japanese", "Japanese found"},     {"it", "italian", "Italian found"},
-    {"pt", "portuguese", "Portuguese found"}, {"nl", "dutch", "Dutch found"},
-    {"", "english", "English found"},
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -37,18 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!language || !event)
         __builtin_trap();
 
-    const Expected *named = NULL;
-    for (const Expected &entry : Languages)
-        if (strcmp(language, entry.language) == 0)
-            named = &entry;
-    if (!named || strcmp(event, named->event) != 0)
+    const LanguageRow *named = NULL;
+    for (size_t r = 0; r < LanguageRowCount; r++)
+        if (strcmp(language, LanguageRows[r].name) == 0)
+            named = &LanguageRows[r];
+    if (!named || strcmp(event, named->foundEvent) != 0)
         __builtin_trap();
 
-    for (const Expected &entry : Languages) {
-        if (!entry.code[0])
-            continue;
-        bool codeForm = strncmp(locale, entry.code, 2) == 0 && (locale[2] == '\0' || locale[2] == '-');
-        if (codeForm && named != &entry)
+    for (size_t r = 0; r < LanguageRowCount; r++) {
+        const char *code = LanguageRows[r].code;
+        size_t length = strlen(code);
+        bool codeForm = strncmp(locale, code, length) == 0 && (locale[length] == '\0' || locale[length] == '-');
+        if (codeForm && named != &LanguageRows[r])
             __builtin_trap();
     }
     free(locale);

@@ -220,4 +220,74 @@ TEST_F(PackToolTest, NsiOnlyWritesTheScriptAndItsFilesThatMakensisBuilds)
     EXPECT_EQ(0x8664u, peMachine(readAll(base + "/demo-setup.exe")));
 }
 
+// A symbolic link in the package folder can point anywhere on the author's
+// machine: packing its target would ship a key or a password file. Links are
+// refused, naming the link and --follow-links; with the option a link to a
+// file packs that file, as a plain file would be. A link to a folder is
+// refused either way.
+TEST_F(PackToolTest, SymbolicLinksAreRefusedUnlessTheAuthorFollowsThem)
+{
+    struct Case {
+        const char *name;
+        const char *link;   // in the package folder
+        const char *target; // under base
+    } cases[] = {
+        {"a file link at the top", "/notes.txt", "/elsewhere/secret.txt"},
+        {"a file link in a subfolder", "/lib/data.bin", "/elsewhere/secret.txt"},
+        {"a link to nothing", "/lib/gone.txt", "/elsewhere/missing.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        mkdir((base + "/elsewhere").c_str(), 0755);
+        writeAll(base + "/elsewhere/secret.txt", "the author's secret");
+        ASSERT_EQ(0, symlink((base + c.target).c_str(), (package + c.link).c_str()));
+        for (const char *mode : {"--nsi-only", ""}) {
+            std::string output;
+            EXPECT_EQ(1, pack(std::string(mode) + programs("x64") + " --arch x64 '" + package + "'", &output));
+            EXPECT_NE(std::string::npos, output.find(package + c.link + " -> " + base + c.target + " is a symbolic link"))
+                << output;
+            EXPECT_NE(std::string::npos, output.find("--follow-links")) << output;
+            EXPECT_FALSE(exists(base + "/demo-setup.nsi"));
+            EXPECT_FALSE(exists(base + "/demo-setup.files"));
+            EXPECT_FALSE(exists(base + "/demo-setup.exe"));
+        }
+    }
+
+    // followed: the file the link names goes in under the link's name
+    TearDown();
+    SetUp();
+    mkdir((base + "/elsewhere").c_str(), 0755);
+    writeAll(base + "/elsewhere/secret.txt", "the author's secret");
+    ASSERT_EQ(0, symlink((base + "/elsewhere/secret.txt").c_str(), (package + "/lib/data.bin").c_str()));
+    std::string output;
+    ASSERT_EQ(0, pack("--follow-links --nsi-only" + programs("x64") + " --arch x64 '" + package + "'", &output))
+        << output;
+    EXPECT_NE(std::string::npos, readAll(base + "/demo-setup.files/manifest").find("Name: lib\\data.bin\r\n"));
+    bool packed = false;
+    for (int i = 0; i < 12; i++)
+        packed = packed || readAll(base + "/demo-setup.files/f" + std::to_string(i)) == "the author's secret";
+    EXPECT_TRUE(packed) << "the link's target among the script's files";
+    int status = system(("cd '" + base + "' && makensis -V1 demo-setup.nsi >/dev/null 2>&1").c_str());
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(0x8664u, peMachine(readAll(base + "/demo-setup.exe")));
+    unlink((base + "/demo-setup.exe").c_str());
+    ASSERT_EQ(0, pack("--follow-links" + programs("x64") + " --arch x64 '" + package + "'", &output)) << output;
+    EXPECT_EQ(0x8664u, peMachine(readAll(base + "/demo-setup.exe")));
+
+    // a link to a folder: never, and the message says that the option does not help
+    ASSERT_EQ(0, symlink((base + "/elsewhere").c_str(), (package + "/more").c_str()));
+    for (const char *option : {"", "--follow-links "}) {
+        SCOPED_TRACE(option);
+        unlink((base + "/demo-setup.exe").c_str());
+        EXPECT_EQ(1, pack(std::string(option) + programs("x64").substr(1) + " --arch x64 '" + package + "'", &output));
+        EXPECT_NE(std::string::npos,
+                  output.find(package + "/more -> " + base + "/elsewhere is a symbolic link to a folder"))
+            << output;
+        EXPECT_NE(std::string::npos, output.find("not even with --follow-links")) << output;
+        EXPECT_FALSE(exists(base + "/demo-setup.exe"));
+    }
+}
+
 } // namespace

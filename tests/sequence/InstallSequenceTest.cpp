@@ -729,3 +729,102 @@ TEST_F(InstallSequenceTest, StandardUserStopsBeforeAStepOnlyAnAdministratorCanDo
 }
 
 } // namespace
+
+// The Java option variables of the install's own environment (which come
+// from the user's, HKCU\Environment, also in an elevated run) reach the JVMs
+// of a standard user's run only: an elevated run's test run, wizard and
+// packaged JVM's archive see none of them, and CLASSPATH is gone in both.
+// The trace names each variable taken out, never its value. Wine runs every
+// process as an administrator, so the rights come from the test seam.
+TEST_F(InstallSequenceTest, JavaOptionVariablesReachOnlyTheJvmsOfAStandardUsersRun)
+{
+    struct RightsGuard {
+        ~RightsGuard() { restoreRunRightsFromToken(); }
+    } guard;
+    const char *const Options[] = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS"};
+    const std::string Agent = "-javaagent:C:\\Users\\Public\\agent.jar";
+    struct OptionsCase {
+        const char *name;
+        RunRights rights;
+        bool packaged; // the packaged JVM (archive, test run, wizard); else a registered JRE
+    } cases[] = {
+        {"standard user, registered JRE", RunRightsStandardUser, false},
+        {"standard user, packaged JVM", RunRightsStandardUser, true},
+        {"administrator, registered JRE", RunRightsAdministrator, false},
+        {"administrator, packaged JVM", RunRightsAdministrator, true},
+        {"SYSTEM, registered JRE", RunRightsSystem, false},
+    };
+    for (const OptionsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, JavaSoft);
+        std::string home;
+        if (c.packaged) {
+            writePackage(std::string(TypicalControl) + "searchForJvm=no\npredefinedJvmInstallDir=[$AppDir]\n",
+                         {"jvm-setup.exe", "fakesfx.ini"});
+            packagedArchive({{"jvm.sleepMs", "200"}}); // the wizard stays a while: its runs are captured
+            DeleteFileA((unpack + "\\fakesfx-runs.txt").c_str());
+            home = unpack + "\\jvm";
+        } else {
+            home = registerJvm(JreKey, "1.4.2_05", std::string("options-jre-") + runRightsName(c.rights),
+                               {{"version", "1.4.2_05"}});
+            writePackage(TypicalControl);
+        }
+        writeFileText("jinstall.log", ""); // a trace asked for stays
+        writeFileText(showFile, "ok\n");
+        for (const char *name : Options) {
+            SetEnvironmentVariableA(name, Agent.c_str());
+            _putenv((std::string(name) + "=" + Agent).c_str());
+        }
+        SetEnvironmentVariableA("CLASSPATH", "C:\\elsewhere");
+        _putenv("CLASSPATH=C:\\elsewhere");
+
+        overrideRunRightsForTest(c.rights);
+        Install install;
+        // the packaged JVM's folder goes at the end
+        FileCapture capture({home + "\\fakejava-runs.txt"});
+        ErrorBoxWatcher boxes;
+        EXPECT_TRUE(install.install(1, 0, ""));
+        restoreRunRightsFromToken();
+
+        bool elevated = c.rights != RunRightsStandardUser;
+        std::vector<std::string> expected;
+        if (!elevated)
+            expected.assign(std::begin(Options), std::end(Options));
+        std::vector<FakeJvmRun> runs = capturedRuns(capture.last(home + "\\fakejava-runs.txt"));
+        ASSERT_EQ(2u, runs.size()) << "a test run and the wizard";
+        for (const FakeJvmRun &run : runs) {
+            EXPECT_EQ(expected, run.variables) << run.mode;
+            EXPECT_FALSE(run.classpathSet) << run.mode;
+        }
+        if (c.packaged) {
+            std::vector<FakeArchiveRun> archives = fakeArchiveRuns(unpack);
+            ASSERT_EQ(1u, archives.size());
+            EXPECT_EQ(expected, archives[0].variables);
+        }
+        // each name taken out once, no value
+        std::vector<std::string> lines = logTexts(unpack + "\\jinstall.log");
+        std::string trace;
+        for (const std::string &line : lines)
+            trace += line + "\n";
+        for (const char *name : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH"}) {
+            bool leftOut = elevated || std::string(name) == "CLASSPATH";
+            EXPECT_EQ(leftOut ? 1 : 0, std::count(lines.begin(), lines.end(),
+                                                  std::string("left out of the environment of every program started: ") +
+                                                      name))
+                << name << "\n" << trace;
+        }
+        EXPECT_EQ(std::string::npos, trace.find("agent.jar")) << trace;
+        EXPECT_EQ(std::string::npos, trace.find("C:\\elsewhere")) << trace;
+
+        for (const char *name : Options) {
+            SetEnvironmentVariableA(name, NULL);
+            _putenv((std::string(name) + "=").c_str());
+        }
+        DeleteFileA((unpack + "\\errors.log").c_str());
+        DeleteFileA((start + "\\errors.log").c_str());
+        DeleteFileA((unpack + "\\jinstall.log").c_str());
+        DeleteFileA((start + "\\jinstall.log").c_str());
+        if (!c.packaged)
+            FakeJvm::clearRuns(home);
+    }
+}

@@ -53,6 +53,8 @@ std::vector<FakeJvmRun> FakeJvm::runs(const std::string &home)
                 current.processId = strtoul(value.c_str(), nullptr, 10);
             else if (key == "arg")
                 current.args.push_back(value);
+            else if (key == "variable")
+                current.variables.push_back(value);
         }
     }
     return result;

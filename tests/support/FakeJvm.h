@@ -15,6 +15,7 @@ struct FakeJvmRun {
     std::string cmdline;   // the raw command line the child received
     unsigned long processId = 0;
     std::vector<std::string> args; // argv as the child parsed it
+    std::vector<std::string> variables; // the Java option variables set in its environment
 };
 
 class FakeJvm {

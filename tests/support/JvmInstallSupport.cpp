@@ -58,6 +58,8 @@ std::vector<FakeArchiveRun> fakeArchiveRuns(const std::string &folder)
             current.cwd = line.substr(4);
         else if (line.compare(0, 5, "argc=") == 0)
             current.argc = atoi(line.substr(5).c_str());
+        else if (line.compare(0, 9, "variable=") == 0)
+            current.variables.push_back(line.substr(9));
     }
     return runs;
 }

@@ -43,6 +43,7 @@ void createFakeArchive(const std::string &folder, const std::string &archiveName
 struct FakeArchiveRun {
     std::string cwd;
     int argc = 0;
+    std::vector<std::string> variables; // the Java option variables and CLASSPATH set in its environment
 };
 std::vector<FakeArchiveRun> fakeArchiveRuns(const std::string &folder);
 

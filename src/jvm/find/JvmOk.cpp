@@ -4,6 +4,7 @@
 #include "jvm/find/TestRunTimeout.h"
 #include "jvm/find/TestJvmCommand.h"
 #include "jvm/find/VersionRule.h"
+#include "launch/ChildEnvironmentClear.h"
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
 #include "util/fileutil.h"
@@ -64,8 +65,9 @@ Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
     char currentDir[CurrentDirSize];
     getCurrentDir(currentDir, sizeof currentDir);
 
-    // No child of this process, the wizard included, sees a CLASSPATH.
-    _putenv("CLASSPATH=");
+    // No child of this process, the wizard included, sees what the
+    // child-environment rule leaves out (CLASSPATH in every run).
+    clearChildEnvironment(this);
 
     // The test class writes its results into the folder of its last
     // argument. The spawn call joins the arguments with blanks, so a folder

@@ -178,7 +178,8 @@ bool checkPackageRules(PackRun *run, std::string *error)
 
 bool listFolder(PackRun *run, std::string *error)
 {
-    return listPackageFolder(run->folder, &run->content, error);
+    return listPackageFolder(run->folder, run->options.followLinks ? PackFileLinksFollowed : PackLinksRefused,
+                             &run->content, error);
 }
 
 // The added parts of the chosen machine.

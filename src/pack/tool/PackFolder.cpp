@@ -17,8 +17,22 @@
 #include <sstream>
 #include <vector>
 
-static bool listInto(const std::string &root, const std::string &relative, PackFolderContent *content,
-                     std::string *error)
+// The refusal of a link below the package folder: the link by its full path,
+// where it points, and what the author can do.
+static std::string linkRefusal(const std::string &full, bool toFolder)
+{
+    char target[PATH_MAX];
+    ssize_t length = readlink(full.c_str(), target, sizeof target - 1);
+    std::string pointsTo = length > 0 ? " -> " + std::string(target, (size_t)length) : "";
+    if (toFolder)
+        return full + pointsTo + " is a symbolic link to a folder: links to folders are never packed, not even with "
+                                 "--follow-links (put the folder itself there)";
+    return full + pointsTo + " is a symbolic link: tavrix-pack packs no links, so that a link cannot ship a file "
+                             "from elsewhere on this machine; give --follow-links to pack the files links point to";
+}
+
+static bool listInto(const std::string &root, const std::string &relative, PackLinks links,
+                     PackFolderContent *content, std::string *error)
 {
     std::string here = relative.empty() ? root : root + "/" + relative;
     DIR *dir = opendir(here.c_str());
@@ -34,14 +48,25 @@ static bool listInto(const std::string &root, const std::string &relative, PackF
         std::string path = relative.empty() ? name : relative + "/" + name;
         std::string full = root + "/" + path;
         struct stat link, target;
-        if (lstat(full.c_str(), &link) != 0 || stat(full.c_str(), &target) != 0) {
+        if (lstat(full.c_str(), &link) != 0) {
+            *error = full + " cannot be read: " + strerror(errno);
+            ok = false;
+            break;
+        }
+        bool targetRead = stat(full.c_str(), &target) == 0;
+        if (S_ISLNK(link.st_mode) && (links == PackLinksRefused || (targetRead && S_ISDIR(target.st_mode)))) {
+            *error = linkRefusal(full, targetRead && S_ISDIR(target.st_mode));
+            ok = false;
+            break;
+        }
+        if (!targetRead) {
             *error = full + " cannot be read: " + strerror(errno);
             ok = false;
             break;
         }
         if (S_ISDIR(link.st_mode)) {
             content->folders.push_back(path);
-            if (!listInto(root, path, content, error)) {
+            if (!listInto(root, path, links, content, error)) {
                 ok = false;
                 break;
             }
@@ -57,10 +82,10 @@ static bool listInto(const std::string &root, const std::string &relative, PackF
     return ok;
 }
 
-bool listPackageFolder(const std::string &root, PackFolderContent *content, std::string *error)
+bool listPackageFolder(const std::string &root, PackLinks links, PackFolderContent *content, std::string *error)
 {
     *content = PackFolderContent();
-    return listInto(root, "", content, error);
+    return listInto(root, "", links, content, error);
 }
 
 std::string fullPath(const std::string &path)
@@ -173,7 +198,7 @@ bool isStagingFolder(const std::string &path)
 {
     PackFolderContent content;
     std::string error;
-    if (!listPackageFolder(path, &content, &error) || !content.folders.empty())
+    if (!listPackageFolder(path, PackFileLinksFollowed, &content, &error) || !content.folders.empty())
         return false;
     for (const std::string &file : content.files) {
         bool staged = file == "manifest" || file == "icon" ||

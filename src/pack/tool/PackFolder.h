@@ -7,10 +7,19 @@
 
 #include "pack/PackPlan.h"
 
+// What a symbolic link below the folder is. A link the author made on the
+// build machine can point anywhere (a key, a password file): packing its
+// target ships that, so the package folder refuses links unless the author
+// asks for them.
+enum PackLinks {
+    PackLinksRefused,      // every link is refused, naming the link and --follow-links
+    PackFileLinksFollowed, // a link to a file packs the file it points to
+};
+
 // Every file and folder under root (relative paths). Symbolic links to files
-// count as files; anything else that is neither file nor folder (a link to
-// a folder, a device, a pipe) is refused with error set.
-bool listPackageFolder(const std::string &root, PackFolderContent *content, std::string *error);
+// count as files when links says so; anything else that is neither file nor
+// folder (a link to a folder, a device, a pipe) is refused with error set.
+bool listPackageFolder(const std::string &root, PackLinks links, PackFolderContent *content, std::string *error);
 
 // The folder part of a path ("." for a bare name, "/" for one at the root)
 // and its last part.

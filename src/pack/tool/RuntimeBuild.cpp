@@ -15,7 +15,8 @@ bool buildRuntimeArchive(const std::string &runtimeFolder, const std::string &be
                          RuntimeCompression compression, RuntimeBuild *build, std::string *error)
 {
     RuntimeArchiveInput input;
-    if (!listPackageFolder(runtimeFolder, &input.runtime, error)) {
+    // a runtime folder keeps taking the files its links point to
+    if (!listPackageFolder(runtimeFolder, PackFileLinksFollowed, &input.runtime, error)) {
         *error = "the runtime " + runtimeFolder + ": " + *error;
         return false;
     }
