@@ -1,10 +1,8 @@
 #include "pack/SetupEnvironment.h"
 
-const char InstallFolderVariable[] = "TAVRIX_INSTALL_DIR";
+#include "launch/ChildEnvironment.h"
 
-const char *const ElevatedRunClearedVariables[] = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS",
-                                                   "CLASSPATH"};
-const int ElevatedRunClearedCount = sizeof ElevatedRunClearedVariables / sizeof ElevatedRunClearedVariables[0];
+const char InstallFolderVariable[] = "TAVRIX_INSTALL_DIR";
 
 // SetEnvironmentVariableW with a null value removes the variable.
 static std::string setVariable(const std::string &name, const std::string &value)
@@ -27,8 +25,8 @@ std::string environmentScript(PackRunAs runAs)
     script += "  Goto installFolderSet\ninstallFolder:\n";
     script += setVariable(InstallFolderVariable, "w \"$INSTDIR\"");
     script += "installFolderSet:\n  StrCmp $elevated 1 0 done\n";
-    for (int i = 0; i < ElevatedRunClearedCount; i++)
-        script += setVariable(ElevatedRunClearedVariables[i], "p 0");
+    for (const ChildVariableRule &rule : ChildVariableRules)
+        script += setVariable(rule.name, "p 0");
     script += "done:\nFunctionEnd\n";
     return script;
 }

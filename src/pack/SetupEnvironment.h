@@ -7,13 +7,15 @@
 //    deployment tool asked for; without "/D=" that variable is removed, so
 //    that a value left in the user's environment never reaches the wizard;
 //  - in an elevated run ($elevated, decided as the program runs: see
-//    elevationScript in SetupRights.h) the variables of
-//    ElevatedRunClearedVariables are removed: each makes a JVM load code or
-//    classes from wherever the user's own programs point it (an agent, a
-//    class path), and a user's unelevated programs can set them in that
-//    user's environment ("HKCU\Environment"), which an elevated process
-//    started by the same user inherits. A standard user's run keeps them,
-//    that user's own choice;
+//    elevationScript in SetupRights.h) every variable of installer.exe's
+//    child-environment rule (ChildVariableRules, launch/ChildEnvironment.h:
+//    the Java option variables and CLASSPATH) is removed, so that not even
+//    installer.exe inherits them: each makes a JVM load code or classes
+//    from wherever the user's own programs point it (an agent, a class
+//    path), and a user's unelevated programs can set them in that user's
+//    environment ("HKCU\Environment"), which an elevated process started by
+//    the same user inherits. A standard user's run hands them on, and
+//    installer.exe applies its own rule;
 //  - the rights of a setup program that runs without elevation
 //    (childCompatLayer).
 // Platform-free.
@@ -26,10 +28,6 @@
 
 // The environment variable that carries a "/D=<folder>" to the wizard.
 extern const char InstallFolderVariable[];
-
-// JAVA_TOOL_OPTIONS, _JAVA_OPTIONS, JDK_JAVA_OPTIONS and CLASSPATH.
-extern const char *const ElevatedRunClearedVariables[];
-extern const int ElevatedRunClearedCount;
 
 // The script function environmentForInstaller; it reads $INSTDIR and
 // $elevated.

@@ -66,25 +66,26 @@ std::string unpackFolderSddlScript(PackRunAs runAs)
 
 // TOKEN_QUERY (8) on the process's own token; TokenElevation (20) answers
 // with one DWORD, TokenIsElevated. Before Vista there is no such class and
-// the call fails.
+// the call fails. As for installer.exe's own rights (util/RunRights.h), a
+// token that cannot be read counts as elevated.
 static const char ElevationScript[] = R"nsis(
 ; Whether this run is elevated, as the system says it
 Function decideElevated
-  StrCpy $elevated 0
+  StrCpy $elevated 1
   System::Call "kernel32::GetCurrentProcess() p .r1"
   System::Call "advapi32::OpenProcessToken(p r1, i 8, *p .r1) i .r0"
-  IntCmp $0 0 membership
+  IntCmp $0 0 done
   System::Call "advapi32::GetTokenInformation(p r1, i 20, *i .r2, i 4, *i .r3) i .r0"
   System::Call "kernel32::CloseHandle(p r1)"
   IntCmp $0 0 membership
-  IntCmp $2 0 done
-  StrCpy $elevated 1
+  IntCmp $2 0 0 done done
+  StrCpy $elevated 0
   Goto done
 membership:
   UserInfo::GetAccountType
   Pop $0
-  StrCmp $0 "Admin" 0 done
-  StrCpy $elevated 1
+  StrCmp $0 "Admin" done
+  StrCpy $elevated 0
 done:
 FunctionEnd
 )nsis";

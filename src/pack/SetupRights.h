@@ -43,8 +43,10 @@ std::string unpackFolderSddlScript(PackRunAs runAs);
 // (TokenElevation: an administrator through UAC, SYSTEM, an administrator
 // with UAC off), and where the system has no such answer (before Vista,
 // where an administrator's programs always run with all its rights)
-// membership of the Administrators (NSIS's UserInfo plug-in). Called first
-// in .onInit, before anything that depends on it.
+// membership of the Administrators (NSIS's UserInfo plug-in), as
+// installer.exe decides its own (util/RunRights.h); a token that cannot be
+// read counts as elevated. Called first in .onInit, before anything that
+// depends on it.
 std::string elevationScript();
 
 // installer.exe (and cleanup.exe) ask for administrator rights in their
