@@ -47,6 +47,7 @@ static const WingetReturnCode ReturnCodes[] = {
     {InstallNeedsAdministrator, "contactSupport"},
     {SetupUnpackFailedCode, "diskFull"},
     {SetupStartFailedCode, "contactSupport"},
+    {SetupCommandLineTooLongCode, "invalidParameter"},
 };
 
 // A part of an identifier: 1 to 32 characters, none of them a blank, a

@@ -207,10 +207,12 @@ TEST_F(PackDeployTest, WingetManifestsNameTheSetupProgramJustWritten)
                              "' Kessom.TavrixDemo '" + out + "' " + c.arch + " " + c.runAs,
                          &check));
         EXPECT_NE(std::string::npos, check.find("\nOK\n")) << check;
-        // the codes of a missing JVM, an unpack that failed and an unusable folder name
+        // the codes of a missing JVM, an unpack that failed, an unusable folder
+        // name and a command line too long to hand on
         EXPECT_NE(std::string::npos, check.find(" 2=missingDependency ")) << check;
         EXPECT_NE(std::string::npos, check.find(" 8=systemNotSupported ")) << check;
         EXPECT_NE(std::string::npos, check.find(" 20=diskFull ")) << check;
+        EXPECT_NE(std::string::npos, check.find(" 22=invalidParameter")) << check;
         std::string locale = readAll(folder + "/Kessom.TavrixDemo.locale.en-US.yaml");
         EXPECT_NE(std::string::npos, locale.find("PackageName: \"Tavrix \\\"Demo\\\" App\"\n")) << locale;
         EXPECT_NE(std::string::npos, output.find("give --license")) << output;
