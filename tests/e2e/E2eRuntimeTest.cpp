@@ -254,6 +254,82 @@ TEST_F(E2eRuntimeTest, RuntimeInstalledOnAMachineWithoutJava)
     EXPECT_EQ(std::vector<std::string>{}, leftInTemp());
 }
 
+// Packages whose control file asks only for a lowest version and names no
+// jvmVersion, with the fake archive as their runtime: installer.exe asks
+// each unpacked runtime its version and names its folder and registry key
+// for it (17.0.9, then 21.0.2 beside it), never ".0" or C:\jvm\jre\jre; and
+// no launcher of these runtimes is copied into the Windows folder.
+TEST_F(E2eRuntimeTest, RuntimesOfNoNamedVersionAreNamedForTheVersionsTheyReport)
+{
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, sizeof windows);
+    bool hadLaunchers = fileExists(std::string(windows) + "\\java.exe") || fileExists(std::string(windows) + "\\javaw.exe");
+    WindowsFolderCopies copies;
+    std::string programFiles = registryString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
+    ASSERT_FALSE(programFiles.empty());
+    std::string javaSoft = programFiles + "\\JavaSoft";
+    ASSERT_FALSE(isFolder(javaSoft)) << "the scenario starts with no " << javaSoft;
+    std::string driveTree = programFiles.substr(0, 2) + "\\jvm\\jre";
+    bool hadDriveTree = isFolder(driveTree);
+    struct Removal {
+        std::string javaSoft, driveTree;
+        bool keepDriveTree;
+        ~Removal()
+        {
+            removeTree(javaSoft);
+            if (!keepDriveTree) {
+                removeTree(driveTree);
+                RemoveDirectoryA(driveTree.substr(0, driveTree.rfind('\\')).c_str()); // "jvm", when empty
+            }
+        }
+    } removal = {javaSoft, driveTree, hadDriveTree};
+
+    const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
+    struct Case {
+        const char *minimum;
+        const char *reports;
+        const char *head;
+    } cases[] = {{"11", "17.0.9", "17.0"}, {"21", "21.0.2", "21.0"}};
+    std::vector<std::string> homes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reports);
+        InstallPackage package(std::string("lowest") + c.minimum);
+        package.addStandardFiles();
+        package.writeControl(std::string("jvmVersionRule=numeric\r\njvmMinVersion=") + c.minimum +
+                             "\r\njvmSelfExtractor=jre-setup.exe\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
+        package.copyFile(programFolder() + "\\fakesfx.exe", "jre-setup.exe");
+        package.addFile("fakesfx.ini", "msvcrt=no\r\nfakejava=" + programFolder() + "\\fakejava.exe\r\njvm.version=" +
+                                           c.reports + "\r\n");
+        InstallerRun run(package, "-q C:\\answers.txt");
+        ASSERT_TRUE(run.waitForEnd(240000));
+        EXPECT_EQ(0u, run.exitCode());
+        std::string home = javaSoft + "\\JRE" + c.head + "\\" + c.reports;
+        std::string lower = home;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        std::string registered = registryString(Jre + "\\" + c.head, "JavaHome");
+        std::transform(registered.begin(), registered.end(), registered.begin(), ::tolower);
+        EXPECT_EQ(lower, registered);
+        registered = registryString(Jre + "\\" + c.reports, "JavaHome");
+        std::transform(registered.begin(), registered.end(), registered.begin(), ::tolower);
+        EXPECT_EQ(lower, registered);
+        EXPECT_TRUE(fileExists(home + "\\bin\\javaw.exe")) << home;
+        // the test run and the wizard ran on the copy in its named folder
+        std::vector<FakeJvmRun> runs = FakeJvm::runs(home);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ("wizard", runs.back().mode);
+        homes.push_back(home);
+    }
+    EXPECT_EQ("17.0", registryString(Jre, "CurrentVersion"));
+    EXPECT_FALSE(keyExists(Jre + "\\.0"));
+    EXPECT_EQ((std::vector<std::string>{"JRE17.0", "JRE21.0"}), folderEntries(javaSoft));
+    EXPECT_NE(0, _strnicmp(homes[1].c_str(), (homes[0] + "\\").c_str(), homes[0].size() + 1)) << "inside the first";
+    EXPECT_TRUE(hadDriveTree || !isFolder(driveTree)) << driveTree;
+    if (!hadLaunchers) {
+        EXPECT_FALSE(fileExists(std::string(windows) + "\\java.exe"));
+        EXPECT_FALSE(fileExists(std::string(windows) + "\\javaw.exe"));
+    }
+}
+
 // The machine's JDK through the forwarding launchers as the runtime, into a
 // folder the package names and below it ./jre: the shipped test class and
 // the real console wizard run on the installed copy.
