@@ -263,7 +263,8 @@ TEST_F(E2eRuntimeTest, RuntimesOfNoNamedVersionAreNamedForTheVersionsTheyReport)
 {
     char windows[MAX_PATH] = "";
     GetWindowsDirectoryA(windows, sizeof windows);
-    bool hadLaunchers = fileExists(std::string(windows) + "\\java.exe") || fileExists(std::string(windows) + "\\javaw.exe");
+    bool hadLaunchers =
+        fileExists(std::string(windows) + "\\java.exe") || fileExists(std::string(windows) + "\\javaw.exe");
     WindowsFolderCopies copies;
     std::string programFiles = registryString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
     ASSERT_FALSE(programFiles.empty());

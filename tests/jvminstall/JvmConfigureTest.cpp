@@ -395,5 +395,5 @@ TEST_F(JvmConfigure, NoLauncherCopiesFromARuntimeWhoseLauncherNeedsItsFiles)
         EXPECT_EQ(c.copied, fileExists(windows + "\\javaw.exe"));
         EXPECT_EQ(c.copied, fileExists(windows + "\\java.exe"));
     }
-    EXPECT_EQ(5, traced("no launcher copies into the Windows folder: the launcher needs its runtime's files beside it"));
+    EXPECT_EQ(5, traced("no launcher copies into the Windows folder: the launcher needs its runtime's files"));
 }

@@ -366,17 +366,20 @@ std::string stagedFile(const std::string &base, const std::string &script, const
 TEST_F(RuntimeToolTest, TheRuntimesVersionGoesIntoThePackagesCopyOfTheControlFile)
 {
     writeAll(runtime + "/release", "IMPLEMENTOR=\"Tavrix tests\"\r\nJAVA_VERSION=\"17.0.9\"\r\nOS_ARCH=\"x86_64\"\r\n");
+    const std::string archive = "jvmSelfExtractor=runtime-setup.exe\r\n";
+    const std::string wizard = "loaderJavaCommand=tavrix.demo.Wizard\r\n";
     struct Case {
         const char *name;
         std::string control;
         std::string copy; // the package's
     } cases[] = {
-        {"only a lowest version", "jvmVersionRule=numeric\r\njvmMinVersion=11\r\njvmSelfExtractor=runtime-setup.exe\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n",
-         "jvmVersionRule=numeric\r\njvmMinVersion=11\r\njvmSelfExtractor=runtime-setup.exe\r\nloaderJavaCommand=tavrix.demo.Wizard\r\njvmVersion=17.0.9\r\n"},
-        {"an empty jvmVersion line goes", "jvmMinVersion=11\njvmVersion=\nloaderJavaCommand=tavrix.demo.Wizard\njvmSelfExtractor=runtime-setup.exe",
+        {"only a lowest version", "jvmVersionRule=numeric\r\njvmMinVersion=11\r\n" + archive + wizard,
+         "jvmVersionRule=numeric\r\njvmMinVersion=11\r\n" + archive + wizard + "jvmVersion=17.0.9\r\n"},
+        {"an empty jvmVersion line goes",
+         "jvmMinVersion=11\njvmVersion=\nloaderJavaCommand=tavrix.demo.Wizard\njvmSelfExtractor=runtime-setup.exe",
          "jvmMinVersion=11\nloaderJavaCommand=tavrix.demo.Wizard\njvmSelfExtractor=runtime-setup.exe\njvmVersion=17.0.9\n"},
-        {"a version named stays", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\njvmSelfExtractor=runtime-setup.exe\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n",
-         "jvmMinVersion=11\r\njvmVersion=17.0.9\r\njvmSelfExtractor=runtime-setup.exe\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n"},
+        {"a version named stays", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n" + archive + wizard,
+         "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n" + archive + wizard},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,8 +20,8 @@ TEST(RuntimeRelease, KeysOfTheReleaseFile)
     } cases[] = {
         {"jlink's file", "IMPLEMENTOR=\"Eclipse Adoptium\"\nJAVA_VERSION=\"17.0.9\"\nOS_ARCH=\"x86_64\"\n", true,
          "17.0.9", "Eclipse Adoptium", "x86_64"},
-        {"CR LF line ends", "OS_ARCH=\"x86\"\r\nJAVA_VERSION=\"21.0.2\"\r\nIMPLEMENTOR=\"Oracle Corporation\"\r\n", true,
-         "21.0.2", "Oracle Corporation", "x86"},
+        {"CR LF line ends", "OS_ARCH=\"x86\"\r\nJAVA_VERSION=\"21.0.2\"\r\nIMPLEMENTOR=\"Oracle Corporation\"\r\n",
+         true, "21.0.2", "Oracle Corporation", "x86"},
         {"values without quotes", "JAVA_VERSION=11.0.2\nOS_ARCH=amd64\n", true, "11.0.2", "", "amd64"},
         {"missing keys", "MODULES=\"java.base\"\n", false, "", "", ""},
         {"only the version", "JAVA_VERSION=\"9\"", true, "9", "", ""},
