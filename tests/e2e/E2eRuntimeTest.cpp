@@ -331,6 +331,53 @@ TEST_F(E2eRuntimeTest, RuntimesOfNoNamedVersionAreNamedForTheVersionsTheyReport)
     }
 }
 
+// The same package packed with tavrix-pack --runtime: the package's copy
+// of the control file names the runtime's version (from its release file),
+// so the setup program installs it under 17.0.9.
+TEST_F(E2eRuntimeTest, LowestVersionOnlyPackagePackedWithItsRuntimeIsNamedForIt)
+{
+    WindowsFolderCopies copies;
+    std::string programFiles = registryString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
+    ASSERT_FALSE(programFiles.empty());
+    std::string javaSoft = programFiles + "\\JavaSoft";
+    ASSERT_FALSE(isFolder(javaSoft)) << "the scenario starts with no " << javaSoft;
+    // where such a runtime went before: the drive's "jvm\jre" tree
+    std::string driveTree = programFiles.substr(0, 2) + "\\jvm\\jre";
+    struct Removal {
+        std::string javaSoft, driveTree;
+        bool keepDriveTree;
+        ~Removal()
+        {
+            removeTree(javaSoft);
+            if (!keepDriveTree) {
+                removeTree(driveTree);
+                RemoveDirectoryA(driveTree.substr(0, driveTree.rfind('\\')).c_str());
+            }
+        }
+    } removal = {javaSoft, driveTree, isFolder(driveTree)};
+    fakeRuntime("17.0.9");
+    writeFileText(package + "\\install.jar", "jar");
+    std::string control = "jvmVersionRule=numeric\r\njvmMinVersion=11\r\njvmSelfExtractor=runtime-setup.exe\r\n"
+                          "loaderJavaCommand=tavrix.demo.Wizard\r\n";
+    writeFileText(package + "\\qiv.control", control);
+    std::string output;
+    ASSERT_EQ(0, pack(&output)) << output;
+    EXPECT_NE(std::string::npos, output.find("the package's copy gets jvmVersion=17.0.9")) << output;
+    EXPECT_EQ(control, readFileText(package + "\\qiv.control"));
+
+    EXPECT_EQ(0u, runQuietly(setup(), "-q details", downloads, temp, 240000));
+    const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
+    std::string installed = registryString(Jre + "\\17.0", "JavaHome");
+    std::string expected = javaSoft + "\\JRE17.0\\17.0.9";
+    std::transform(expected.begin(), expected.end(), expected.begin(), ::tolower);
+    std::transform(installed.begin(), installed.end(), installed.begin(), ::tolower);
+    EXPECT_EQ(expected, installed);
+    EXPECT_EQ("17.0", registryString(Jre, "CurrentVersion"));
+    EXPECT_FALSE(keyExists(Jre + "\\.0"));
+    EXPECT_EQ(std::vector<std::string>{"JRE17.0"}, folderEntries(javaSoft));
+    EXPECT_EQ(std::vector<std::string>{}, leftInTemp());
+}
+
 // The machine's JDK through the forwarding launchers as the runtime, into a
 // folder the package names and below it ./jre: the shipped test class and
 // the real console wizard run on the installed copy.
