@@ -36,6 +36,7 @@ static const struct {
     {"runtime-home", FindingError},
     {"runtime-machine", FindingWarning},
     {"runtime-jvm-version", FindingWarning},
+    {"runtime-jvm-version-empty", FindingError},
     {"no-loader-command", FindingError},
     {"class-not-in-jar", FindingError},
     {"start-not-proved", FindingWarning},

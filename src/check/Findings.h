@@ -42,6 +42,7 @@ enum FindingKind {
     KindRuntimeHome,        // a JVM home the packed runtime cannot be found at
     KindRuntimeMachine,     // a runtime that does not run on every Windows the installer does
     KindRuntimeJvmVersion,  // jvmVersion differs from the runtime's version
+    KindRuntimeNoJvmVersion,// a packaged runtime (jvmSelfExtractor) and no jvmVersion to name it
     KindNoLoaderCommand,    // loaderJavaCommand is empty, or TavrixStart with no class
     KindClassNotInJar,      // the started class is neither in install.jar nor in the package folder
     KindStartNotProved,     // no class of install.jar creates __qivwizard.sem, and no TavrixStart

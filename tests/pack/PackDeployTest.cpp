@@ -158,7 +158,9 @@ TEST_F(PackDeployTest, RunAsUserWarnsAboutWhatAStandardUserCannotDo)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        writeAll(package + "/qiv.control", std::string("jvmMinVersion=1.8\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n"
+        // the packaged JVM's version named: without it the check stops the pack
+        writeAll(package + "/qiv.control", std::string("jvmMinVersion=1.8\r\njvmVersion=1.8.0\r\n"
+                                                       "loaderJavaCommand=tavrix.demo.Wizard\r\n"
                                                        "jvmSelfExtractor=jre-setup.exe\r\n") +
                                                c.control);
         std::string output;

@@ -3,6 +3,9 @@
 #include "jvm/install/LauncherNames.h"
 #include "package/PackageFileNames.h"
 
+#include <ctype.h>
+#include <stdlib.h>
+
 static const char NewJreFilename[] = "java";
 static const char NewJrewFilename[] = "javaw";
 static const char OldJreFilename[] = "jre";
@@ -65,4 +68,12 @@ const char *launcherCounterpart(const char *head, const char *launcher)
     }
     bool windowless = length == strlen(NewJrewFilename) && strncmp(launcher, NewJrewFilename, length) == 0;
     return windowless ? JavaLauncherFilename : JavawLauncherFilename;
+}
+
+Flag launcherNeedsItsRuntime(const char *version)
+{
+    if (!version || !isdigit((unsigned char)version[0]))
+        return 0;
+    unsigned long feature = strtoul(version, NULL, 10);
+    return feature >= 9;
 }

@@ -12,6 +12,7 @@
 
 #include "firstwindow/SetupPayload.h"
 #include "pack/SetupScript.h"
+#include "pack/WindowsName.h"
 #include "pack/WingetManifest.h"
 #include "pack/tool/RuntimeBuild.h"
 #include "util/Sha256.h"
@@ -95,7 +96,10 @@ static bool stageEntry(PackRun *run, size_t index, const std::string &signFolder
         target = run->toSign.back().target.path;
     }
     bool staged;
-    if (run->options.nsiOnly || toSign) {
+    bool isControl = !entry.added && entry.folder.empty() && foldCase(entry.name) == "qiv.control";
+    if (isControl && !run->controlCopy.empty()) {
+        staged = writeFileBytes(target, run->controlCopy); // the package's own copy
+    } else if (run->options.nsiOnly || toSign) {
         std::string bytes;
         staged = readFileBytes(source, &bytes) && writeFileBytes(target, bytes);
     } else {

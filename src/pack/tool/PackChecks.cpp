@@ -8,6 +8,7 @@
 #include "check/PackageCheck.h"
 #include "check/RuntimeRules.h"
 #include "pack/ControlFileCheck.h"
+#include "pack/RuntimeRelease.h"
 #include "pack/SetupIdentity.h"
 #include "pack/SetupScript.h"
 #include "pack/WingetManifest.h"
@@ -146,6 +147,35 @@ bool checkControlAndRuntime(PackRun *run, std::string *error)
     return true;
 }
 
+// The runtime's release file, and the package's copy of the control file:
+// one that names no jvmVersion gets the runtime's, so that the installer
+// names the runtime's folder and registry key for its version (from an
+// empty one it would make C:\jvm\jre\jre and the key ".0").
+static bool nameRuntimeVersion(PackRun *run, std::string *error)
+{
+    if (run->runtimeFolder.empty())
+        return true;
+    std::string release;
+    RuntimeRelease facts = {};
+    if (!readFileBytes(run->runtimeFolder + "/" + RuntimeReleaseName, &release) ||
+        !readRuntimeRelease(release.data(), release.size(), &facts))
+        return true; // the check has said so already
+    printf("tavrix-pack: runtime release: JAVA_VERSION %s, IMPLEMENTOR %s, OS_ARCH %s\n", facts.javaVersion,
+           facts.implementor[0] ? facts.implementor : "(none)", facts.osArch[0] ? facts.osArch : "(none)");
+    std::string control, copy;
+    if (!readFileBytes(run->folder + "/qiv.control", &control)) {
+        *error = run->folder + "/qiv.control cannot be read";
+        return false;
+    }
+    if (controlWithJvmVersion(control, facts.javaVersion, &copy)) {
+        run->controlCopy = copy;
+        printf("tavrix-pack: qiv.control names no jvmVersion: the package's copy gets jvmVersion=%s, the "
+               "runtime's (your file stays as it is)\n",
+               facts.javaVersion);
+    }
+    return true;
+}
+
 // The package checker's rules (with the runtime's): errors stop the
 // packing, warnings are shown.
 bool checkPackageRules(PackRun *run, std::string *error)
@@ -172,9 +202,11 @@ bool checkPackageRules(PackRun *run, std::string *error)
     run->runtimeBelow = runtimeBelow;
     run->startsThroughStarter = namesStarterClass(keyValueOf(&check, "loaderJavaCommand"));
     releasePackageCheck(&check);
-    if (checkFailed)
+    if (checkFailed) {
         *error = "the package check found errors (above); nothing was built";
-    return !checkFailed;
+        return false;
+    }
+    return nameRuntimeVersion(run, error);
 }
 
 bool listFolder(PackRun *run, std::string *error)

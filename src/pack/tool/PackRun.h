@@ -41,6 +41,7 @@ struct PackRun {
     std::string wingetFolder;  // "" when no winget manifest is asked for
     std::string runtimeFolder; // "" when no runtime is packed
     RuntimeFacts runtimeFacts = {};
+    std::string controlCopy;   // the package's qiv.control when it differs from the author's; "" for the same
     std::string archivePlace;  // the runtime archive's place (jvmSelfExtractor)
     std::string runtimeBelow;  // the folder below it that receives the runtime; "" for none
     bool startsThroughStarter = false;
