@@ -269,6 +269,9 @@ static const char *parameterNote(char *const *p, int i, bool userTrace)
         note = "a range is set";
     if (i == ControlJvmCommandName && userTrace)
         note = "jinstall.log in the package keeps the console launcher";
+    if (i == ControlWizardResult)
+        note = wizardResultAnswer(p[i]) ? "installer.exe ends with the wizard's own exit code"
+                                        : "installer.exe ends with 0 once the wizard proved its start";
     return note;
 }
 
@@ -344,6 +347,19 @@ static void checkLauncherName(ControlScan *scan, const ValuesAsRead *read)
                    "%s: written \"%s\", read as \"%s\"", name, lines->written, effective);
 }
 
+// A wizardResult line whose value is not "exitcode" keeps the fixed codes,
+// which its author hardly meant.
+static void checkWizardResult(ControlScan *scan)
+{
+    const KeyLines *lines = &scan->lines[ControlWizardResult];
+    const char *name = ControlKeys[ControlWizardResult];
+    const char *value = scan->reading->parameters.wizardResult();
+    if (lines->count && !wizardResultAnswer(value))
+        addFinding(scan->check, KindWizardResultValue, QivControlFilename, lines->last, name,
+                   "%s: \"%s\" is not taken; only %s passes the wizard's exit code on", name, value,
+                   WizardResultExitCode);
+}
+
 // The version bounds' findings, by the rule the package chose, once the
 // list of values is complete (its entries stay where they are).
 static void checkBounds(ControlScan *scan, unsigned base)
@@ -375,6 +391,7 @@ static void addControlValues(ControlScan *scan, const PackageFiles *files)
     addRegistryValue(scan);
     addSearchValues(scan->check, &scan->reading->parameters.search, scan->lines);
     checkLauncherName(scan, &read);
+    checkWizardResult(scan);
     for (int i = 0; i < ControlKeyCount; i++)
         free(read.value[i]);
     checkBounds(scan, base);

@@ -3,12 +3,15 @@
 // tell a failed install from a good one and see which step failed. The codes
 // are small and positive: nothing between here and the caller of the
 // process (a 32-bit int, a DWORD, an 8-bit shell status) changes them.
+// With "wizardResult=exitcode" in the control file, an install whose wizard
+// proved its start ends with the wizard JVM's own exit code instead of
+// InstallSucceeded (any int: hence the fixed underlying type).
 //
 // Free of <windows.h>.
 #ifndef TAVRIX_INSTALL_INSTALLRESULT_H
 #define TAVRIX_INSTALL_INSTALLRESULT_H
 
-enum InstallResult {
+enum InstallResult : int {
     InstallSucceeded = 0,          // the wizard was started and proved its start
     InstallControlFileFailed = 1,  // "qiv.control" missing, locked or unreadable
     InstallNoSuitableJvm = 2,      // no installed JVM fits and the package carries none

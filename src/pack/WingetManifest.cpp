@@ -49,6 +49,15 @@ static const WingetReturnCode ReturnCodes[] = {
     {SetupStartFailedCode, "contactSupport"},
 };
 
+// With the wizard's own result: the reboot codes deployment tools know, and
+// TavrixStart's code for an installer whose main threw. 3010 (a reboot is
+// wanted to finish) is a success and goes to InstallerSuccessCodes.
+enum { WizardRebootWanted = 3010, WizardRebootBegun = 1641, StarterUncaughtException = 1603 };
+static const WingetReturnCode WizardReturnCodes[] = {
+    {WizardRebootBegun, "rebootInitiated"},
+    {StarterUncaughtException, "contactSupport"},
+};
+
 // A part of an identifier: 1 to 32 characters, none of them a blank, a
 // control character or one of \ / : * ? " < > | or the dot.
 static bool identifierPart(const std::string &part)
@@ -188,9 +197,15 @@ static std::string installerManifest(const WingetPackage &package)
     else if (package.runAs == RunAsUser)
         text += "Scope: user\n";
     text += "InstallModes:\n- interactive\n- silent\n- silentWithProgress\n";
+    if (package.wizardResult)
+        text += "InstallerSuccessCodes:\n- " + std::to_string(WizardRebootWanted) + "\n";
     text += "ExpectedReturnCodes:\n";
     for (const WingetReturnCode &entry : ReturnCodes)
         text += "- InstallerReturnCode: " + std::to_string(entry.code) + "\n  ReturnResponse: " + entry.response + "\n";
+    if (package.wizardResult)
+        for (const WingetReturnCode &entry : WizardReturnCodes)
+            text += "- InstallerReturnCode: " + std::to_string(entry.code) + "\n  ReturnResponse: " + entry.response +
+                    "\n";
     text += "Installers:\n";
     text += std::string("- Architecture: ") + (package.arch == PackX64 ? "x64" : "x86") + "\n";
     text += "  InstallerUrl: " + yamlQuoted(package.options.url) + "\n";
