@@ -50,9 +50,9 @@ static const WingetReturnCode ReturnCodes[] = {
 };
 
 // With the wizard's own result: the reboot codes deployment tools know, and
-// TavrixStart's code for an installer whose main threw. 3010 (a reboot is
+// TavrixStart's code for an installer whose main threw (70). 3010 (a reboot is
 // wanted to finish) is a success and goes to InstallerSuccessCodes.
-enum { WizardRebootWanted = 3010, WizardRebootBegun = 1641, StarterUncaughtException = 1603 };
+enum { WizardRebootWanted = 3010, WizardRebootBegun = 1641, StarterUncaughtException = 70 };
 static const WingetReturnCode WizardReturnCodes[] = {
     {WizardRebootBegun, "rebootInitiated"},
     {StarterUncaughtException, "contactSupport"},

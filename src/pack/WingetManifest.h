@@ -45,7 +45,8 @@ struct WingetPackage {
     std::string sha256; // the setup program's SHA-256, 64 hex digits
     // "wizardResult=exitcode" in the control file: the install ends with the
     // wizard's own exit code, so 3010 is a success (InstallerSuccessCodes),
-    // 1641 a reboot begun and TavrixStart's 1603 a failed install
+    // 1641 a reboot begun and TavrixStart's 70 (an uncaught exception) a
+    // failed install
     bool wizardResult; // false when the initialiser leaves it out
 };
 

@@ -204,6 +204,48 @@ TEST_F(E2eExitCodeTest, ExitCodeTellsTheFailingStep)
     }
 }
 
+// With "wizardResult=exitcode" a wizard that proved its start hands its own
+// exit code on: 0, a failure (1, which is also the control file's code:
+// errors.log tells them apart), the reboot codes deployment tools know; -1
+// keeps its meaning, a start that failed. Without the key every proved start
+// ends with 0, as before.
+TEST_F(E2eExitCodeTest, WizardResultPassesTheWizardsOwnCodeOnlyWhenAsked)
+{
+    struct WizardCase {
+        const char *wizardExit;
+        DWORD withKey, withoutKey;
+    } cases[] = {
+        {"0", 0, 0},
+        {"1", 1, 0},
+        {"3010", 3010, 0},
+        {"1641", 1641, 0},
+        {"-1", InstallWizardNotStarted, InstallWizardNotStarted},
+    };
+    for (const WizardCase &c : cases) {
+        for (bool key : {true, false}) {
+            SCOPED_TRACE(std::string("wizard exit ") + c.wizardExit + (key ? ", wizardResult=exitcode" : ", no key"));
+            javaSoft.reset();
+            javaSoft.reset(new RegistryKeyGuard(HKEY_LOCAL_MACHINE, "SOFTWARE\\JavaSoft"));
+            std::string jre = registerFakeJre({{"wizardExit", c.wizardExit}});
+            InstallPackage package("wizardresult");
+            package.addStandardFiles();
+            package.writeControl(std::string(TypicalControl) + (key ? "wizardResult=exitcode\r\n" : ""));
+
+            InstallerRun run(package, "-q C:\\answers.txt");
+            ASSERT_TRUE(run.waitForEnd(RunTimeout));
+            std::string errors = package.startFolder() + "\\errors.log";
+            EXPECT_EQ(key ? c.withKey : c.withoutKey, run.exitCode()) << readFileText(errors);
+            EXPECT_TRUE(run.seenWindows().empty()) << describe(run.seenWindows());
+            EXPECT_EQ(1, wizardRuns(jre));
+            bool ownCode = key && c.withKey != 0 && c.withKey != (DWORD)InstallWizardNotStarted;
+            EXPECT_EQ(ownCode ? 1 : 0,
+                      countLinesContaining(errors, std::string("The install wizard ended with exit code ") +
+                                                       c.wizardExit + ", the installer's own result"))
+                << readFileText(errors);
+        }
+    }
+}
+
 // The code does not depend on the windows: a failed visible run whose status
 // window was closed with Esc and whose error box the user confirmed ends
 // with the same code as the quiet run of the same package.

@@ -223,7 +223,7 @@ TEST_F(PackDeployTest, WingetManifestsNameTheSetupProgramJustWritten)
 
 // With "wizardResult=exitcode" the manifest lists what an installer jar
 // commonly ends with: 3010 as a success (reboot wanted), 1641 as a reboot
-// begun, TavrixStart's 1603 as a failure; the toolkit's codes stay. A value
+// begun, TavrixStart's 70 as a failure; the toolkit's codes stay. A value
 // other than "exitcode" keeps the fixed codes, and tavrix-pack warns.
 TEST_F(PackDeployTest, WingetManifestFollowsTheWizardsOwnResult)
 {
@@ -250,7 +250,7 @@ TEST_F(PackDeployTest, WingetManifestFollowsTheWizardsOwnResult)
         EXPECT_NE(std::string::npos, check.find("\nOK\n")) << check;
         EXPECT_EQ(c.passed, check.find("\nsuccess 3010 \n") != std::string::npos) << check;
         EXPECT_EQ(c.passed, check.find(" 1641=rebootInitiated ") != std::string::npos) << check;
-        EXPECT_EQ(c.passed, check.find(" 1603=contactSupport ") != std::string::npos) << check;
+        EXPECT_EQ(c.passed, check.find(" 70=contactSupport ") != std::string::npos) << check;
         EXPECT_NE(std::string::npos, check.find(" 2=missingDependency ")) << check;
         EXPECT_EQ(!c.passed, output.find("wizardResult: \"exit\" is not taken; only exitcode") != std::string::npos) << output;
     }

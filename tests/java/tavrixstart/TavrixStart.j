@@ -22,9 +22,10 @@
 ; the JVM with that code, and a main that returns ends it with 0 once its
 ; other threads are done. An exception thrown by the started main and caught
 ; by nobody is printed as the JVM prints an uncaught one ("Exception in
-; thread "main"" and the stack trace), and the JVM then ends with 1603, the
-; starter's own code for it (the code deployment tools know as "the install
-; failed"; it is none of the bootstrapper's codes, nor the JVM's 1). With
+; thread "main"" and the stack trace), and the JVM then ends with 70, the
+; starter's own code for it (the code of "internal software error" of
+; sysexits.h: small, so that no 8-bit status cuts it, and none of the
+; bootstrapper's codes, nor the JVM's 1). With
 ; "wizardResult=exitcode" in qiv.control that code becomes installer.exe's.
 ;
 ; Only calls that Java 1.1 has: Class.forName, Class.getMethod,
@@ -134,7 +135,7 @@ Thrown:
     invokevirtual java/io/PrintStream/print(Ljava/lang/String;)V
     aload 4
     invokevirtual java/lang/Throwable/printStackTrace()V
-    sipush 1603
+    bipush 70
     invokestatic java/lang/System/exit(I)V
     return
 
