@@ -3,6 +3,7 @@
 #include "check/ControlCheck.h"
 #include "check/ControlLineFindings.h"
 #include "check/VersionBoundsCheck.h"
+#include "control/ControlText.h"
 #include "control/ControlValues.h"
 #include "control/JvmSearchSettings.h"
 #include "install/PackageFileNames.h"
@@ -76,9 +77,15 @@ static bool loadControlText(const PackageFiles *files, PackageCheck *check, Cont
     char *bytes = NULL;
     size_t length = 0;
     PackageEntry entry = files->read(files->context, QivControlFilename, &bytes, &length);
+    ControlTextFault fault = entry == PackageFile ? controlTextFaultOf(bytes, length, true) : ControlTextIsText;
     if (entry != PackageFile) {
         addFinding(check, KindNoControlFile, QivControlFilename, 0, QivControlFilename, "%s",
                    unreadableControlFile(entry));
+    } else if (fault != ControlTextIsText) {
+        // the installer refuses it before it reads a line
+        free(bytes);
+        addFinding(check, KindNoControlFile, QivControlFilename, 0, QivControlFilename,
+                   "%s: the installer stops with exit code 1", controlTextFaultText(fault));
     } else {
         checkRawText(bytes, length, check);
         text->text = crtTextAsRead(bytes, length, CrtControlFile, &text->length);

@@ -13,8 +13,10 @@
 
 enum InstallResult : int {
     InstallSucceeded = 0,          // the wizard was started and proved its start
-    InstallControlFileFailed = 1,  // "qiv.control" missing, locked or unreadable
-    InstallNoSuitableJvm = 2,      // no installed JVM fits and the package carries none
+    InstallControlFileFailed = 1,  // "qiv.control" missing, locked, unreadable or not text
+    // 2 is the setup stub's own code for a damaged download (and its payload
+    // check's): no code of installer.exe takes it, so the two never meet
+    InstallNoSuitableJvm = 10,     // no installed JVM fits and the package carries none
     InstallPackagedJvmMissing = 3, // the packaged JVM's archive is not in the package
     InstallPackagedJvmFailed = 4,  // the packaged JVM could not be installed
     InstallSecurityFailed = 5,     // the Java Plug-in's security files could not be installed

@@ -37,6 +37,7 @@ struct WingetReturnCode {
 
 static const WingetReturnCode ReturnCodes[] = {
     {InstallControlFileFailed, "contactSupport"},
+    {SetupDamagedCode, "contactSupport"}, // the stub's own code: a damaged download
     {InstallNoSuitableJvm, "missingDependency"},
     {InstallPackagedJvmMissing, "contactSupport"},
     {InstallPackagedJvmFailed, "contactSupport"},

@@ -10,6 +10,7 @@
 
 
 #include "E2eFixture.h"
+#include "install/InstallResult.h"
 #include "FolderEntries.h"
 #include "FolderSecurity.h"
 #include "LinuxCommand.h"
@@ -503,7 +504,9 @@ TEST_F(E2eSetupTest, FailingInstallEndsWithTheInstallersCode)
         DeleteFileA((downloads + "\\errors.log").c_str());
         SetupResult run = runSetup(setup, arguments, runEnvironment(), 60000);
         ASSERT_TRUE(run.ended) << "still running (a box waiting for a click?)";
-        EXPECT_EQ(2u, run.exitCode); // installer.exe's code: no installed JVM fits, the package carries none
+        // installer.exe's code: no installed JVM fits, the package carries
+        // none; not the stub's 2 of a damaged download
+        EXPECT_EQ((DWORD)InstallNoSuitableJvm, run.exitCode);
         EXPECT_TRUE(run.boxTexts.empty());
         EXPECT_EQ(std::vector<std::wstring>{}, run.anyWindowTitles) << "a window was shown";
         EXPECT_GT(readFileText(downloads + "\\errors.log").size(), 0u)

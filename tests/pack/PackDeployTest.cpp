@@ -207,8 +207,10 @@ TEST_F(PackDeployTest, WingetManifestsNameTheSetupProgramJustWritten)
                              "' Kessom.TavrixDemo '" + out + "' " + c.arch + " " + c.runAs,
                          &check));
         EXPECT_NE(std::string::npos, check.find("\nOK\n")) << check;
-        // the codes of a missing JVM, an unpack that failed and an unusable folder name
-        EXPECT_NE(std::string::npos, check.find(" 2=missingDependency ")) << check;
+        // the codes of a missing JVM (not the damaged download's 2), an
+        // unpack that failed and an unusable folder name
+        EXPECT_NE(std::string::npos, check.find(" 10=missingDependency ")) << check;
+        EXPECT_NE(std::string::npos, check.find(" 2=contactSupport ")) << check;
         EXPECT_NE(std::string::npos, check.find(" 8=systemNotSupported ")) << check;
         EXPECT_NE(std::string::npos, check.find(" 20=diskFull ")) << check;
         std::string locale = readAll(folder + "/Kessom.TavrixDemo.locale.en-US.yaml");
@@ -251,7 +253,7 @@ TEST_F(PackDeployTest, WingetManifestFollowsTheWizardsOwnResult)
         EXPECT_EQ(c.passed, check.find("\nsuccess 3010 \n") != std::string::npos) << check;
         EXPECT_EQ(c.passed, check.find(" 1641=rebootInitiated ") != std::string::npos) << check;
         EXPECT_EQ(c.passed, check.find(" 70=contactSupport ") != std::string::npos) << check;
-        EXPECT_NE(std::string::npos, check.find(" 2=missingDependency ")) << check;
+        EXPECT_NE(std::string::npos, check.find(" 10=missingDependency ")) << check;
         EXPECT_EQ(!c.passed, output.find("wizardResult: \"exit\" is not taken; only exitcode") != std::string::npos) << output;
     }
 }
