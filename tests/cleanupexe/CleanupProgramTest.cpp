@@ -339,6 +339,41 @@ TEST(CleanupProgramTest, LockedFileStaysTheRestGoesAndTheLogSaysWhat)
         EXPECT_FALSE(fileExists(package.file(gone))) << gone;
 }
 
+// A symbolic link in the unpack folder to a file and a folder of someone
+// else's (made from Linux: Wine opens through it): the clean-up deletes the
+// package and never what a link leads to. Windows removes the links
+// themselves; Wine 8.0 opens through them and cannot remove one without its
+// target, so there they stay, named in the log.
+TEST(CleanupProgramTest, LinksInsideTheFolderNeverLeadTheRemovalElsewhere)
+{
+    PackageFolder package("links");
+    std::string theirs = package.path + "-theirs";
+    makeFolders(theirs + "\\folder");
+    writeFileText(theirs + "\\secret.txt", "theirs");
+    writeFileText(theirs + "\\folder\\inside.txt", "theirs");
+    ASSERT_TRUE(makeSymbolicLink(theirs + "\\secret.txt", package.file("secret-link.txt")));
+    ASSERT_TRUE(makeSymbolicLink(theirs + "\\folder", package.file("lib\\folder-link")));
+    LogWatch log;
+    DWORD code = runCleanupProgram(quoted(package.path));
+    bool settled = false;
+    for (DWORD begin = GetTickCount(); !settled && GetTickCount() - begin < 30000; Sleep(100))
+        settled = !isFolder(package.path) || log.added().find("could not be deleted") != std::string::npos;
+    EXPECT_EQ((DWORD)CleanupExitDone, code);
+    EXPECT_EQ("theirs", readFileText(theirs + "\\secret.txt"));
+    EXPECT_EQ("theirs", readFileText(theirs + "\\folder\\inside.txt"));
+    for (const char *gone : {"qiv.control", "installer.exe", "install.jar", "readonly.txt", "lib\\deeper"})
+        EXPECT_FALSE(fileExists(package.file(gone))) << gone;
+    std::string added = log.added();
+    for (const char *link : {"secret-link.txt", "lib\\folder-link"}) {
+        std::string path = package.file(link);
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            EXPECT_NE(std::string::npos, added.find(path + " (error 4390)")) << added;
+            removeLink(path);
+        }
+    }
+    removeTree(theirs);
+}
+
 // A fake JVM copied in as the package's installer.exe plays a running
 // installer: outside a "bin" folder its settings and its record sit beside
 // it.
