@@ -11,6 +11,9 @@
 
 #include "cleanup/Cleanup.h"
 #include "cleanup/InstallerWait.h"
+#include "cleanup/SelfCopy.h"
+#include "util/RunRights.h"
+#include <sddl.h>
 #include "FakeJvm.h"
 #include "FolderEntries.h"
 #include "FileHolder.h"
@@ -318,6 +321,63 @@ TEST(CleanupProgramTest, CopyIsANewFileForSystemAndAdministratorsAndNeverATakenN
     DeleteFileA(folders[2].c_str());
     DeleteFileA(files[0].c_str());
     removeTree(theirs);
+}
+
+// The SID of this process's account, as text.
+std::string ownSid()
+{
+    HANDLE token = NULL;
+    std::string text;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return text;
+    BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    char *sid = NULL;
+    if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+        ConvertSidToStringSidA(((TOKEN_USER *)buffer)->User.Sid, &sid)) {
+        text = sid;
+        LocalFree(sid);
+    }
+    CloseHandle(token);
+    return text;
+}
+
+// In a standard user's run the copy's folder and file give that account
+// full control too (a standard user could not open a folder for SYSTEM and
+// the Administrators alone: every try left an empty folder and no copy
+// ran); elevated runs keep the protected ones. Wine runs every process as
+// an administrator and enforces no descriptor: the choice is shown here
+// and in SelfCopySddlTest, the refusal only on Windows. A copy made so
+// runs, and nothing of it stays.
+TEST(CleanupProgramTest, AStandardUsersCopyIsTheirsTooAndLeavesNothing)
+{
+    std::string sid = ownSid();
+    ASSERT_FALSE(sid.empty());
+    SelfCopySddl sddl;
+    for (RunRights rights : {RunRightsAdministrator, RunRightsSystem}) {
+        overrideRunRightsForTest(rights);
+        selfCopySddlOfThisRun(&sddl);
+        EXPECT_STREQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", sddl.folder) << runRightsName(rights);
+        EXPECT_STREQ("D:P(A;;FA;;;SY)(A;;FA;;;BA)", sddl.file) << runRightsName(rights);
+    }
+    overrideRunRightsForTest(RunRightsStandardUser);
+    selfCopySddlOfThisRun(&sddl);
+    EXPECT_EQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;" + sid + ")", std::string(sddl.folder));
+    EXPECT_EQ("D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;" + sid + ")", std::string(sddl.file));
+
+    std::set<std::string> before = temporaryCopies();
+    LogWatch log;
+    std::string missing = temporaryFolder() + "\\tavrix-no-such-package-" + std::to_string(GetCurrentProcessId());
+    Flag started = startTemporaryCopy(productProgram("cleanup.exe").c_str(), temporaryFolder().c_str(),
+                                      missing.c_str());
+    restoreRunRightsFromToken();
+    ASSERT_TRUE(started);
+    // the copy refuses the missing folder, says so, ends, and its file goes
+    EXPECT_TRUE(log.waitFor("nothing deleted", 30000)) << log.added();
+    DWORD begin = GetTickCount();
+    while (temporaryCopies() != before && GetTickCount() - begin < 15000)
+        Sleep(100);
+    EXPECT_TRUE(temporaryCopies() == before) << ::testing::PrintToString(temporaryCopies());
 }
 
 TEST(CleanupProgramTest, LockedFileStaysTheRestGoesAndTheLogSaysWhat)
