@@ -3,11 +3,13 @@
 #include "cleanup/CleanupCheck.h"
 #include "install/PackageFileNames.h"
 
-// The identity of what path itself is, not following a link at its end.
-static bool identify(const char *path, FileKey *key, DWORD *attributes)
+// The identity of what path reaches (itself, when a link at its end is
+// not followed).
+static bool identify(const char *path, bool followLink, FileKey *key, DWORD *attributes)
 {
     HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+                                NULL, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), NULL);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
@@ -29,7 +31,8 @@ static CleanupRefusal judgeIdentity(const FileKey *folder, const ProtectedFolder
 {
     for (size_t i = 0; i < list->count; i++) {
         FileKey other;
-        if (identify(list->entries[i].path, &other, NULL) && other.volume == folder->volume &&
+        // a protected folder by what its name reaches, should it be a link
+        if (identify(list->entries[i].path, true, &other, NULL) && other.volume == folder->volume &&
             other.indexHigh == folder->indexHigh && other.indexLow == folder->indexLow) {
             ProtectedFolder single = list->entries[i];
             return judgeProtectedFolders(single.path, &single, 1);
@@ -64,7 +67,7 @@ static CleanupRefusal judgeFolder(const char *path, const ProtectedFolderList *l
         return CleanupLinkedFolder;
     // the folder by its handle: what is removed later must have this identity
     DWORD opened = 0;
-    if (!identify(path, key, &opened))
+    if (!identify(path, false, key, &opened))
         return CleanupMissingFolder;
     if (!(opened & FILE_ATTRIBUTE_DIRECTORY))
         return CleanupNotAFolder;
