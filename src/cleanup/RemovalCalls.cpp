@@ -16,6 +16,7 @@ enum {
     // the classes of kernel32's FILE_INFO_BY_HANDLE_CLASS and ntdll's FILE_INFORMATION_CLASS
     KernelBasicInfo = 0,
     KernelDispositionInfo = 4,
+    KernelDispositionInfoEx = 21,
     KernelIdBothDirectoryInfo = 10,
     KernelIdBothDirectoryRestartInfo = 11,
     NtBasicInformation = 4,
@@ -176,6 +177,16 @@ Flag deleteByHandle(HANDLE handle, DWORD *error)
 {
     lookUp();
     *error = 0;
+    // Windows 10 on: the name goes at once even while another process
+    // (a virus scanner, the search indexer) still holds the file, so that
+    // its folder can go too, as DeleteFile does there; elsewhere (older
+    // systems, file systems without it, Wine 8.0: ERROR_INVALID_PARAMETER)
+    // the name goes with the last handle
+    if (calls.used == RemovalCallsKernel32) {
+        DWORD flags = 0x1 | 0x2; // FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS
+        if (calls.setFileInfo(handle, KernelDispositionInfoEx, &flags, sizeof flags))
+            return 1;
+    }
     FILE_DISPOSITION_INFO disposition;
     disposition.DeleteFile = TRUE;
     return setInformation(handle, KernelDispositionInfo, NtDispositionInformation, &disposition, sizeof disposition,

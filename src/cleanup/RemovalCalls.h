@@ -40,8 +40,9 @@ Flag listFolderEntries(HANDLE folder, void *buffer, DWORD size, Flag restart, DW
 // itself once more. INVALID_HANDLE_VALUE with *error otherwise.
 HANDLE openInFolder(HANDLE folder, const wchar_t *name, DWORD nameBytes, ACCESS_MASK access, DWORD *error);
 
-// Marks what handle names for deletion (it goes when its last handle
-// closes; a folder only when empty). False with *error otherwise.
+// Marks what handle names for deletion (a folder only when empty): its name
+// goes at once where the system can (Windows 10 on), else when its last
+// handle closes. False with *error otherwise.
 Flag deleteByHandle(HANDLE handle, DWORD *error);
 
 // Sets the attributes (FILE_ATTRIBUTE_NORMAL for none) through handle.
