@@ -298,7 +298,8 @@ static std::string unpackFilePath(const std::string &folder, const std::string &
 }
 
 // The removal of the unpack folder wherever the setup program ends without
-// handing it on: every file the script wrote and every folder it made
+// handing it on: every file the script wrote (and the errors.log of an
+// installer.exe that ended at once) and every folder it made
 // (deepest first) go by their names while the pin still holds the folder,
 // so that no one can rename it away and put another folder, or a junction,
 // in its place meanwhile; only then is it unpinned and removed, and only
@@ -311,6 +312,8 @@ static std::string removalScript(const PackPlan &plan)
         text += "  Delete " + unpackFilePath(entry.folder, entry.name) + "\n";
     text += "  Delete " + unpackFilePath(ManifestFolderName, "MANIFEST.MF") + "\n";
     text += "  Delete " + unpackFilePath("", StartDirFilename) + "\n";
+    // what installer.exe leaves when it cannot name the folder (exit code 8)
+    text += "  Delete " + unpackFilePath("", ErrorsFilename) + "\n";
     for (size_t i = plan.folders.size(); i-- > 0;)
         text += "  RMDir " + unpackPath(plan.folders[i]) + "\n";
     text += "unpinned:\n"

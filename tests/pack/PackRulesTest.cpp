@@ -395,7 +395,8 @@ TEST(PackScriptTest, FailureEmptiesThePinnedFolderAndRemovesItOnlyEmpty)
     // every file written, while pinned
     for (const char *file : {"\"$unpack\\a.jar\"", "\"$unpack\\qiv.control\"", "\"$unpack\\lib\\deep\\b.dll\"",
                              "\"$unpack\\a $R9dollar.txt\"", "\"$unpack\\installer.exe\"",
-                             "\"$unpack\\META-INF\\MANIFEST.MF\"", "\"$unpack\\startdir.txt\""})
+                             "\"$unpack\\META-INF\\MANIFEST.MF\"", "\"$unpack\\startdir.txt\"",
+                             "\"$unpack\\errors.log\""})
         EXPECT_NE(std::string::npos, pinned.find(std::string("  Delete ") + file + "\n")) << file << "\n" << pinned;
     // every folder made, deepest first, while pinned
     size_t deep = pinned.find("  RMDir \"$unpack\\lib\\deep\"\n");
