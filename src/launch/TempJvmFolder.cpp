@@ -93,8 +93,10 @@ TempJvmDirVerdict checkTempJvmFolder(const char *folder, const char *windowsFold
     free(unpack);
     if (verdict == TempJvmDirRemovable)
         verdict = judgeProtected(full);
-    // what its removal must find under that name
-    if (verdict == TempJvmDirRemovable && (!fileKeyOf(full, checked) || isLink(full)))
+    // what its removal must find under that name; a folder that is not
+    // there has nothing to remove (and one put there later is not entered)
+    if (verdict == TempJvmDirRemovable && !fileKeyOf(full, checked) &&
+        GetFileAttributesA(full) != INVALID_FILE_ATTRIBUTES)
         verdict = TempJvmDirUnresolved;
     return verdict;
 }
