@@ -3,7 +3,6 @@
 #include "cleanup/FolderRemoval.h"
 #include "cleanup/RemovalCalls.h"
 #include "launch/CleanUpPaths.h"
-#include "util/LinkRemoval.h"
 #include "util/PatientRemoval.h"
 #include "util/ansipath.h"
 #include "util/wide.h"
@@ -30,21 +29,6 @@ static void note(RemovalLeftovers *left, const char *path, DWORD error)
     left->lastError = error;
 }
 
-// ---- by names: a system without the handle calls (not a Windows NT) ----
-
-static Flag removeFileByName(const char *path, DWORD attributes, RemovalLeftovers *left)
-{
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (DeleteFileA(path))
-        return 1;
-    DWORD error = GetLastError();
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        SetFileAttributesA(path, attributes); // as it was
-    note(left, path, error);
-    return 0;
-}
-
 // The 8-bit name of an entry: its name where that survives the code page,
 // else its short name (a wizard's "Łódź.log", a package file named in
 // another script). False when it has neither.
@@ -54,83 +38,6 @@ static bool entryNameOf(const wchar_t *longName, const wchar_t *shortName, char 
         return true;
     return shortName[0] && ansiTextIntact(shortName, name, capacity);
 }
-
-static Flag removeTreeByNames(const char *folder, const char *keep, RemovalLeftovers *left);
-
-static Flag removeContentsByNames(const char *folder, const char *keep, RemovalLeftovers *left)
-{
-    char *pattern = textAllocFormat("%s\\*", folder);
-    wchar_t *widePattern = pattern ? wideFromText(pattern, CP_ACP) : NULL;
-    free(pattern);
-    if (!widePattern)
-        return 0;
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(widePattern, &entry);
-    free(widePattern);
-    if (search == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES)
-            return 1;
-        note(left, folder, error);
-        return 0;
-    }
-    Flag all = 1;
-    do {
-        if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0)
-            continue;
-        char name[EntryNameCapacity];
-        if (!entryNameOf(entry.cFileName, entry.cAlternateFileName, name, sizeof name)) {
-            char *lost = utf8FromWide(entry.cFileName);
-            char *where = textAllocFormat("%s\\%s", folder, lost ? lost : "?");
-            note(left, where ? where : folder, ERROR_NO_UNICODE_TRANSLATION);
-            free(where);
-            free(lost);
-            all = 0;
-            continue;
-        }
-        char *path = textAllocFormat("%s\\%s", folder, name);
-        if (!path) {
-            all = 0;
-            continue;
-        }
-        if (keep && isSamePathText(path, keep)) {
-            all = 0;
-        } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!removeTreeByNames(path, keep, left))
-                all = 0;
-        } else if (!removeFileByName(path, entry.dwFileAttributes, left)) {
-            all = 0;
-        }
-        free(path);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    return all;
-}
-
-static Flag removeTreeByNames(const char *folder, const char *keep, RemovalLeftovers *left)
-{
-    DWORD attributes = GetFileAttributesA(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return 1;
-    // a link goes by itself: what it leads to belongs to someone else
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        unsigned long error = 0;
-        if (removeLinkItself(folder, &error))
-            return 1;
-        note(left, folder, error);
-        return 0;
-    }
-    Flag emptied = removeContentsByNames(folder, keep, left);
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        SetFileAttributesA(folder, attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (RemoveDirectoryA(folder))
-        return 1;
-    if (emptied)
-        note(left, folder, GetLastError()); // emptied, yet it stays
-    return 0;
-}
-
-// ---- by handles ----
 
 // One folder being emptied: its handle, its path for the log and for the
 // kept file, the path the system gives its handle (null where it cannot
@@ -350,7 +257,7 @@ static HANDLE openCheckedFolder(const char *folder, const FileKey *checked, Remo
     return handle;
 }
 
-static Flag removeTreeByHandle(const char *folder, const FileKey *checked, const char *keep, RemovalLeftovers *left)
+Flag removeFolderTree(const char *folder, const FileKey *checked, const char *keep, RemovalLeftovers *left)
 {
     RemovalStart start;
     HANDLE handle = openCheckedFolder(folder, checked, &start);
@@ -378,13 +285,6 @@ static Flag removeTreeByHandle(const char *folder, const FileKey *checked, const
     if (!removed && emptied)
         note(left, folder, error); // emptied, yet it stays
     return removed;
-}
-
-Flag removeFolderTree(const char *folder, const FileKey *checked, const char *keep, RemovalLeftovers *left)
-{
-    if (removalCallSet() == RemovalCallsNames)
-        return removeTreeByNames(folder, keep, left);
-    return removeTreeByHandle(folder, checked, keep, left);
 }
 
 struct TreeRemoval {

@@ -57,10 +57,8 @@ static void lookUp()
         calls.ntSetInformation = (NtSetInformationFileCall)(void *)GetProcAddress(nt, "NtSetInformationFile");
         calls.statusToError = (StatusToErrorCall)(void *)GetProcAddress(nt, "RtlNtStatusToDosError");
     }
-    bool ntdll = calls.ntCreateFile && calls.ntQueryDirectory && calls.ntSetInformation && calls.statusToError;
-    calls.system = !ntdll ? RemovalCallsNames
-                   : calls.fileInfoEx && calls.setFileInfo ? RemovalCallsKernel32
-                                                           : RemovalCallsNtdll;
+    // every Windows NT has ntdll's; a missing one refuses each removal
+    calls.system = calls.fileInfoEx && calls.setFileInfo ? RemovalCallsKernel32 : RemovalCallsNtdll;
     calls.used = calls.system;
 }
 
@@ -86,14 +84,9 @@ void restoreRemovalCallsFromSystem()
 
 const char *removalCallsNote()
 {
-    switch (removalCallSet()) {
-    case RemovalCallsNtdll:
-        return "removal by handle through ntdll (this system's kernel32 lists and deletes by handle only from Vista on)";
-    case RemovalCallsNames:
-        return "removal by names (this system has no calls to list and delete by handle)";
-    default:
-        return NULL;
-    }
+    return removalCallSet() == RemovalCallsNtdll
+               ? "removal by handle through ntdll (this system's kernel32 lists and deletes by handle only from Vista on)"
+               : NULL;
 }
 
 static DWORD errorOf(NTSTATUS status)

@@ -5,8 +5,8 @@
 // of the same kind do it (NtQueryDirectoryFile, NtSetInformationFile), with
 // the same records. Every entry is opened by its name inside its folder's
 // handle (NtCreateFile with that handle as the root, not following a link),
-// never by a full path looked up again. A system with none of them (not a
-// Windows NT) removes by names.
+// never by a full path looked up again. (Every Windows NT has ntdll's; the
+// clean-up needs one anyway.)
 #ifndef TAVRIX_CLEANUP_REMOVALCALLS_H
 #define TAVRIX_CLEANUP_REMOVALCALLS_H
 
@@ -15,7 +15,6 @@
 enum RemovalCallSet {
     RemovalCallsKernel32 = 0, // Vista on: kernel32 lists and deletes, ntdll opens
     RemovalCallsNtdll,        // ntdll alone
-    RemovalCallsNames,        // by names (no handle calls on this system)
 };
 
 // The call set of this system, looked up once.
