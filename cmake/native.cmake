@@ -148,4 +148,8 @@ if(TARGET test_native_rules)
       TAVRIX_PACK_PROGRAM="${CMAKE_SOURCE_DIR}/dist/linux/tavrix-pack")
 endif()
 
+# scripts/install into a temporary prefix, and the tools run from there as a
+# shell finds them (needs the Windows programs of scripts/build in dist/)
+add_test(NAME install_tools COMMAND bash ${CMAKE_SOURCE_DIR}/tests/installtools/install-tools.sh)
+
 include(${CMAKE_SOURCE_DIR}/tools/importslots/importslots.cmake)
