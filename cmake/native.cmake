@@ -152,4 +152,7 @@ endif()
 # shell finds them (needs the Windows programs of scripts/build in dist/)
 add_test(NAME install_tools COMMAND bash ${CMAKE_SOURCE_DIR}/tests/installtools/install-tools.sh)
 
+# the Maven plugin (scripts/build-maven) on the sample project, offline
+add_test(NAME maven_plugin COMMAND bash ${CMAKE_SOURCE_DIR}/tests/maven-sample/check-plugin.sh)
+
 include(${CMAKE_SOURCE_DIR}/tools/importslots/importslots.cmake)
