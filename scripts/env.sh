@@ -18,7 +18,7 @@ tavrix_need_packages() {
                 # the Maven plugin and its sample, built offline (scripts/build-maven)
                 maven maven-debian-helper libmaven-plugin-tools-java libmaven-compiler-plugin-java
                 libmaven-jar-plugin-java libmaven-resources-plugin-java libmaven-install-plugin-java
-                libsurefire-java libplexus-utils2-java "$@")
+                libsurefire-java libplexus-utils2-java libcommons-lang3-java "$@")
   local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

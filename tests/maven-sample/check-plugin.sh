@@ -2,7 +2,8 @@
 # The Maven plugin, offline, on a copy of the sample project outside the
 # checkout: tavrix:pack runs in the package phase and hands tavrix-pack the
 # project's identity and the options given (a recording stand-in shows the
-# command line and the staged package folder); a failing tavrix-pack fails
+# command line and the staged package folder, with the project's runtime
+# dependency in lib/); a failing tavrix-pack fails
 # the build; the real tavrix-pack writes the setup program.
 # Needs scripts/build (which runs scripts/build-maven).
 set -uo pipefail
@@ -66,12 +67,13 @@ A sample application packed by tavrix:pack
 $work/sample/target/tavrix/maven-sample"
 if [ "$(cat "$work/args" 2>/dev/null)" = "$expected" ]; then ok "the command line mirrors the project"; else
   echo "FAILED: the command line"; diff <(echo "$expected") "$work/args"; failed=1; fi
-[ "$(cat "$work/files" 2>/dev/null)" = "$(printf './install.jar\n./qiv.control')" ] && ok "the staged package folder" ||
+[ "$(cat "$work/files" 2>/dev/null)" = "$(printf './install.jar\n./lib/commons-lang3-3.12.0.jar\n./qiv.control')" ] && ok "the staged package folder" ||
   { echo "FAILED: the staged package folder:"; cat "$work/files"; failed=1; }
 cmp -s "$work/install.jar" target/maven-sample-1.2.0.jar && ok "install.jar is the project's jar" ||
   fail "install.jar is the project's jar"
-unzip -p target/maven-sample-1.2.0.jar META-INF/MANIFEST.MF | grep -q "^Main-Class: acme.sample.SampleApp" &&
-  ok "the jar names its Main-Class" || fail "the jar names its Main-Class"
+unzip -p target/maven-sample-1.2.0.jar META-INF/MANIFEST.MF >"$work/manifest"
+grep -q "^Main-Class: acme.sample.SampleApp" "$work/manifest" && grep -q "^Class-Path: lib/commons-lang3-3.12.0.jar" "$work/manifest" &&
+  ok "the jar names its Main-Class and its dependency" || { echo "FAILED: the manifest"; cat "$work/manifest"; failed=1; }
 
 if RECORD_EXIT=3 mvn_offline -Dtavrix.pack="$work/record" package; then
   fail "a failing tavrix-pack fails the build"

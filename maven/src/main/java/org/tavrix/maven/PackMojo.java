@@ -17,12 +17,15 @@ import java.util.Comparator;
 import java.util.List;
 import java.util.stream.Stream;
 
+import org.apache.maven.artifact.Artifact;
 import org.apache.maven.plugin.AbstractMojo;
 import org.apache.maven.plugin.MojoExecutionException;
 import org.apache.maven.plugin.MojoFailureException;
 import org.apache.maven.plugins.annotations.LifecyclePhase;
 import org.apache.maven.plugins.annotations.Mojo;
 import org.apache.maven.plugins.annotations.Parameter;
+import org.apache.maven.plugins.annotations.ResolutionScope;
+import org.apache.maven.project.MavenProject;
 
 /**
  * Builds the project's Windows setup program with tavrix-pack: the package
@@ -33,7 +36,8 @@ import org.apache.maven.plugins.annotations.Parameter;
  * unless given. A failing tavrix-pack (a package check with errors, a signer
  * that fails) fails the build with its own message.
  */
-@Mojo(name = "pack", defaultPhase = LifecyclePhase.PACKAGE, threadSafe = true)
+@Mojo(name = "pack", defaultPhase = LifecyclePhase.PACKAGE, threadSafe = true,
+      requiresDependencyResolution = ResolutionScope.RUNTIME)
 public class PackMojo extends AbstractMojo {
     /** The tavrix-pack to run: a path, or a name looked up on the PATH. */
     @Parameter(property = "tavrix.pack", defaultValue = "tavrix-pack")
@@ -46,6 +50,21 @@ public class PackMojo extends AbstractMojo {
     /** Copy the project's jar into the package as install.jar (replacing one the folder holds). */
     @Parameter(property = "tavrix.projectJar", defaultValue = "true")
     boolean projectJar;
+
+    /**
+     * Copy the project's runtime dependencies into the package's dependencyFolder
+     * (the jar's manifest then names them: maven-jar-plugin's addClasspath with
+     * classpathPrefix lib/, for a jar started with -jar).
+     */
+    @Parameter(property = "tavrix.dependencies", defaultValue = "false")
+    boolean dependencies;
+
+    /** The package's folder for the dependencies. */
+    @Parameter(property = "tavrix.dependencyFolder", defaultValue = "lib")
+    String dependencyFolder;
+
+    @Parameter(defaultValue = "${project}", readonly = true, required = true)
+    MavenProject project;
 
     /** The project's jar, the one copied as install.jar. */
     @Parameter(defaultValue = "${project.build.directory}/${project.build.finalName}.jar", readonly = true)
@@ -178,6 +197,8 @@ public class PackMojo extends AbstractMojo {
                             + "in the package phase, after jar:jar (or set projectJar to false)");
                 Files.copy(jarFile.toPath(), staged.resolve("install.jar"), StandardCopyOption.REPLACE_EXISTING);
             }
+            if (dependencies)
+                copyDependencies(staged.resolve(dependencyFolder));
             Files.createDirectories(out.getAbsoluteFile().getParentFile().toPath());
         } catch (IOException e) {
             throw new MojoExecutionException("cannot copy the package folder to " + staged + ": " + e.getMessage(), e);
@@ -187,6 +208,21 @@ public class PackMojo extends AbstractMojo {
         int exit = run(command);
         if (exit != 0)
             throw new MojoFailureException("tavrix-pack ended with exit code " + exit + " (its messages are above)");
+    }
+
+    /** The runtime dependencies' jars into folder, under their file names. */
+    private void copyDependencies(Path folder) throws IOException, MojoFailureException {
+        Files.createDirectories(folder);
+        for (Artifact artifact : project.getArtifacts()) {
+            String scope = artifact.getScope();
+            if (!Artifact.SCOPE_COMPILE.equals(scope) && !Artifact.SCOPE_RUNTIME.equals(scope))
+                continue;
+            File file = artifact.getFile();
+            if (file == null || !file.isFile())
+                throw new MojoFailureException("the dependency " + artifact + " has no file to pack");
+            getLog().info("packing " + artifact + " as " + dependencyFolder + "/" + file.getName());
+            Files.copy(file.toPath(), folder.resolve(file.getName()), StandardCopyOption.REPLACE_EXISTING);
+        }
     }
 
     /** tavrix-pack's command line for the staged package folder. */
