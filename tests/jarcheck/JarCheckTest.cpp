@@ -218,6 +218,14 @@ TEST(JarCheck, JarSwitchTable)
     EXPECT_NE(std::string::npos, people.find("  started by          -jar: the JVM starts the Main-Class\n"
                                              "  started class       acme.PlainSetup, class file 52.0 (Java 8)\n"))
         << people;
+    out = open_memstream(&text, &size);
+    writeCheckJson(out, &checked.check);
+    fclose(out);
+    std::string json(text, size);
+    free(text);
+    EXPECT_NE(std::string::npos, json.find("\"startedClass\":\"acme.PlainSetup\",\"startedFound\":true,"
+                                           "\"classFileMajor\":52,\"classFileMinor\":0,\"startedByJarSwitch\":true}"))
+        << json;
 }
 
 TEST(JarCheck, FactsOfTheJar)
