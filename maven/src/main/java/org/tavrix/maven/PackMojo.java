@@ -30,7 +30,8 @@ import org.apache.maven.project.MavenProject;
 /**
  * Builds the project's Windows setup program with tavrix-pack: the package
  * folder (qiv.control and the package's other files) is copied to
- * target/tavrix/&lt;artifactId&gt;/, the project's jar goes in as install.jar, and tavrix-pack
+ * target/tavrix/&lt;artifactId&gt;/, the project's jar goes in as install.jar
+ * (and, when asked, its runtime dependencies into lib/), and tavrix-pack
  * packs the copy. The parameters are tavrix-pack's options; the identity of
  * the setup program comes from the project's name, version and organisation
  * unless given. A failing tavrix-pack (a package check with errors, a signer
