@@ -148,4 +148,11 @@ if(TARGET test_native_rules)
       TAVRIX_PACK_PROGRAM="${CMAKE_SOURCE_DIR}/dist/linux/tavrix-pack")
 endif()
 
+# scripts/install into a temporary prefix, and the tools run from there as a
+# shell finds them (needs the Windows programs of scripts/build in dist/)
+add_test(NAME install_tools COMMAND bash ${CMAKE_SOURCE_DIR}/tests/installtools/install-tools.sh)
+
+# the Maven plugin (scripts/build-maven) on the sample project, offline
+add_test(NAME maven_plugin COMMAND bash ${CMAKE_SOURCE_DIR}/tests/maven-sample/check-plugin.sh)
+
 include(${CMAKE_SOURCE_DIR}/tools/importslots/importslots.cmake)

@@ -14,7 +14,11 @@ tavrix_need_packages() {
   local wanted=(cmake ninja-build g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
                 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 xvfb x11-apps
                 imagemagick googletest openjdk-17-jdk-headless jasmin-sable clang libclang-rt-14-dev nsis
-                osslsigncode openssl softhsm2 libengine-pkcs11-openssl libzip-dev ccache "$@")
+                osslsigncode openssl softhsm2 libengine-pkcs11-openssl libzip-dev ccache unzip
+                # the Maven plugin and its sample, built offline (scripts/build-maven)
+                maven maven-debian-helper libmaven-plugin-tools-java libmaven-compiler-plugin-java
+                libmaven-jar-plugin-java libmaven-resources-plugin-java libmaven-install-plugin-java
+                libsurefire-java libplexus-utils2-java libcommons-lang3-java "$@")
   local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

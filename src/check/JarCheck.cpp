@@ -2,6 +2,7 @@
 
 #include "check/JarArchive.h"
 #include "check/JarCheck.h"
+#include "check/JarSwitchCheck.h"
 #include "package/PackageFileNames.h"
 
 const char StarterClassName[] = "TavrixStart";
@@ -221,13 +222,33 @@ void checkWizardStart(const PackageFiles *files, const ControlReading *reading, 
     const char *command = reading->parameters[ControlInstallParameters];
     char started[JarNameCapacity];
     Flag throughStarter = 0;
-    startedClassOf(command, started, sizeof started, &throughStarter);
+    // with "-jar" the loader words are the Main-Class's arguments
+    bool jarSwitch = startsJarMainClass(reading);
+    if (jarSwitch)
+        started[0] = '\0';
+    else
+        startedClassOf(command, started, sizeof started, &throughStarter);
     JarFacts *jar = (JarFacts *)malloc(sizeof *jar);
     if (!jar)
         return;
-    readInstallJar(files, started, jar);
     free(check->jar);
     check->jar = jar;
+    if (jarSwitch) {
+        if (!jarSwitchNamesInstallJar(reading)) {
+            memset(jar, 0, sizeof *jar); // another jar: not one the checker reads
+            return;
+        }
+        readInstallJar(files, "", jar);
+        if (jar->state == JarRead && jar->mainClass[0]) {
+            textCopy(started, sizeof started, jar->mainClass);
+            readInstallJar(files, started, jar);
+        }
+        jar->startedByJarSwitch = 1;
+        checkJarSwitchStart(reading, jar, check);
+        checkClassVersion(reading, jar, check);
+        return;
+    }
+    readInstallJar(files, started, jar);
     unsigned line = keyLineOf(check, CommandKey);
     if (!hasWords(command)) {
         checkEmptyCommand(jar, line, check);

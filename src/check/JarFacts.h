@@ -25,6 +25,7 @@ struct JarFacts {
     Flag startedFound;                  // install.jar holds its class file
     unsigned startedMajor;              // its class-file version (0 when not read)
     unsigned startedMinor;
+    Flag startedByJarSwitch;            // the started class is the Main-Class that "-jar" starts
 };
 
 // Class files larger than this are not searched.

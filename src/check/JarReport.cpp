@@ -46,6 +46,8 @@ void writeJarText(FILE *out, const JarFacts *jar)
     fprintf(out, "  Main-Class          %s\n", jar->mainClass[0] ? jar->mainClass : "none");
     fprintf(out, "  proves its start    %s%s\n", jar->provingClass[0] ? "yes, " : "no: no class names __qivwizard.sem",
             jar->provingClass);
+    if (jar->startedByJarSwitch)
+        fprintf(out, "  started by          -jar: the JVM starts the Main-Class\n");
     if (!jar->startedClass[0])
         return;
     if (!jar->startedFound)
@@ -71,6 +73,8 @@ void writeJarJson(FILE *out, const JarFacts *jar)
         writeJsonString(out, jar->startedClass);
         fprintf(out, ",\"startedFound\":%s,\"classFileMajor\":%u,\"classFileMinor\":%u",
                 jar->startedFound ? "true" : "false", jar->startedMajor, jar->startedMinor);
+        if (jar->startedByJarSwitch)
+            fputs(",\"startedByJarSwitch\":true", out);
     }
     fputc('}', out);
 }

@@ -162,6 +162,72 @@ TEST(JarCheck, FindingsTable)
     }
 }
 
+// jvmClasspathSwitch=-jar: the JVM starts install.jar's Main-Class, and the
+// loader words are its arguments; no loaderJavaCommand is needed.
+TEST(JarCheck, JarSwitchTable)
+{
+    const std::string jarStart = "jvmMinVersion=1.8\r\njvmClasspathSwitch=-jar\r\nloaderClasspath=install.jar\r\n";
+    const std::string gone = makeJar({{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMain-Class: acme.Gone\r\n\r\n"},
+                                      {"acme/PlainSetup.class", classFile(52)}});
+    const std::string newProving = makeJar({{"META-INF/MANIFEST.MF", MainManifest}, {"acme/PlainSetup.class", classFile(61)},
+                                            {"acme/Contract.class", classFile(52, "__qivwizard.sem")}});
+    const JarCase cases[] = {
+        {"a Main-Class that proves its start, no loaderJavaCommand", jarStart, provingJar(), {}, 1, {}, ""},
+        {"the same in an unpacked package: no TavrixStart.class wanted", jarStart, provingJar(), {}, 0, {}, ""},
+        {"the jar named .\\install.jar", "jvmMinVersion=1.8\r\njvmClasspathSwitch=-jar\r\nloaderClasspath=.\\INSTALL.JAR\r\n",
+         provingJar(), {}, 1, {}, ""},
+        {"a Main-Class that proves nothing: the lines that add TavrixStart", jarStart, plainJar(52, MainManifest), {}, 1,
+         {"start-not-proved@2"},
+         "write jvmClasspathSwitch=-classpath, loaderClasspath=.;install.jar and loaderJavaCommand=TavrixStart "
+         "acme.PlainSetup"},
+        {"its arguments stay after the class", jarStart + "loaderJavaCommand=--mode install\r\n",
+         plainJar(52, MainManifest), {}, 1, {"start-not-proved@2"},
+         "loaderJavaCommand=TavrixStart acme.PlainSetup --mode install"},
+        {"arguments are not read as a class", jarStart + "loaderJavaCommand=acme.Missing\r\n", provingJar(), {}, 1, {}, ""},
+        {"no Main-Class", jarStart, plainJar(), {}, 1, {"no-loader-command@2"}, "no main manifest attribute"},
+        {"a Main-Class the jar does not hold", jarStart, gone, {}, 1, {"class-not-in-jar@2"},
+         "install.jar's Main-Class acme.Gone, which install.jar does not hold"},
+        {"a Main-Class newer than the rule accepts", "jvmRequiredVersion=1.8\r\njvmClasspathSwitch=-jar\r\nloaderClasspath=install.jar\r\n",
+         newProving, {}, 1, {"class-too-new@1"}, "acme.PlainSetup is class file 61 (Java 17)"},
+        {"another jar than install.jar: not read", "jvmMinVersion=1.8\r\njvmClasspathSwitch=-jar\r\nloaderClasspath=lib/app.jar\r\n",
+         plainJar(), {}, 1, {}, ""},
+        {"-classpath still needs a class", "jvmMinVersion=1.8\r\njvmClasspathSwitch=-classpath\r\nloaderClasspath=install.jar\r\n",
+         provingJar(), {}, 1, {"no-loader-command@0"}, "write loaderJavaCommand=acme.PlainSetup"},
+    };
+    for (const JarCase &c : cases) {
+        MemoryPackage package = controlAndJar(c.control, c.jar);
+        if (!c.packSource)
+            for (const char *name : {"installer.exe", "TestJvm.class", "cleanup.exe", "startdir.txt"})
+                package.add(name, "x");
+        Checked checked(package, c.packSource);
+        std::vector<std::string> expected = c.findings;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, checked.kinds()) << c.name << "\n" << checked.texts();
+        EXPECT_NE(std::string::npos, checked.texts().find(c.textHas)) << c.name << "\n" << checked.texts();
+    }
+    MemoryPackage package = controlAndJar(jarStart, provingJar());
+    Checked checked(package, 1);
+    char *text = NULL;
+    size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    writeCheckText(out, &checked.check);
+    fclose(out);
+    std::string people(text, size);
+    free(text);
+    EXPECT_NE(std::string::npos, people.find("  Main-Class          acme.PlainSetup\n")) << people;
+    EXPECT_NE(std::string::npos, people.find("  started by          -jar: the JVM starts the Main-Class\n"
+                                             "  started class       acme.PlainSetup, class file 52.0 (Java 8)\n"))
+        << people;
+    out = open_memstream(&text, &size);
+    writeCheckJson(out, &checked.check);
+    fclose(out);
+    std::string json(text, size);
+    free(text);
+    EXPECT_NE(std::string::npos, json.find("\"startedClass\":\"acme.PlainSetup\",\"startedFound\":true,"
+                                           "\"classFileMajor\":52,\"classFileMinor\":0,\"startedByJarSwitch\":true}"))
+        << json;
+}
+
 TEST(JarCheck, FactsOfTheJar)
 {
     std::string jar = makeJar({{"META-INF/MANIFEST.MF", MainManifest},
