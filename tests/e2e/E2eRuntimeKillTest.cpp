@@ -30,27 +30,40 @@ std::string machineString(const std::string &key, const std::string &value)
     return data;
 }
 
-// Ends every process whose environment carries the tag (only the setup
-// program and what it started have it), Wine's own services aside, by
-// process id: Wine starts each Windows process outside its parent's process
-// group, so a group kill would leave installer.exe and the archive running.
-// A few rounds, for a child started while the others were ended.
-void killTagged(const std::string &tag)
+// Ends every Windows process of this Wine prefix (its Linux environment
+// names the prefix) but Wine's own services and this test program, by
+// process id, as a deployment tool's time-out does: Wine starts each Windows
+// process as a Linux process outside its parent's process group, so a group
+// kill would leave installer.exe and the archive running. Only the setup
+// program's run is under way meanwhile (end-to-end scenarios run one at a
+// time). A few rounds, for a child started while the others were ended.
+// The count of processes ended.
+int killTheRun()
 {
-    std::string script = "for round in 1 2 3; do\n"
-                         "  for d in /proc/[0-9]*; do\n"
-                         "    env=$(tr '\\0' '\\n' < $d/environ 2>/dev/null) || continue\n"
-                         "    printf '%s\\n' \"$env\" | grep -qx \"TAVRIX_KILL_TAG=$1\" || continue\n"
-                         "    printf '%s\\n' \"$env\" | grep -q '^WINEPREFIX=' || continue\n"
+    const char *prefix = getenv("WINEPREFIX");
+    if (!prefix || !*prefix) {
+        ADD_FAILURE() << "no WINEPREFIX in the test's environment";
+        return 0;
+    }
+    // one grep over every environment first: the kill comes within a few
+    // milliseconds of the moment, not after a walk of forks
+    std::string script = "killed=0\n"
+                         "for round in 1 2 3; do\n"
+                         "  for f in $(grep -lzx \"WINEPREFIX=$1\" /proc/[0-9]*/environ 2>/dev/null); do\n"
+                         "    d=${f%/environ}\n"
+                         "    case \"$(readlink $d/exe 2>/dev/null)\" in *wine*|*qemu*) ;; *) continue;; esac\n"
                          "    case \"$(tr '\\0' ' ' < $d/cmdline 2>/dev/null)\" in\n"
                          "      *wineserver*|*services.exe*|*winedevice.exe*|*plugplay.exe*|*explorer.exe*|*svchost.exe*|*rpcss.exe*) continue;;\n"
+                         "      *test_*.exe*|*wine-run*) continue;;\n"
                          "    esac\n"
-                         "    kill -9 ${d#/proc/} 2>/dev/null\n"
+                         "    kill -9 ${d#/proc/} 2>/dev/null && killed=$((killed + 1))\n"
                          "  done\n"
                          "  sleep 0.2\n"
-                         "done\n";
+                         "done\n"
+                         "echo $killed\n";
     std::string output;
-    ASSERT_EQ(0, runLinuxCommand({"/bin/sh", "-c", script, "kill", tag}, &output)) << output;
+    EXPECT_EQ(0, runLinuxCommand({"/bin/sh", "-c", script, "kill", prefix}, &output)) << output;
+    return atoi(output.c_str());
 }
 
 // The launchers a registered JRE leaves in the Windows folder: removed after
@@ -105,6 +118,11 @@ protected:
         writeFakeRuntime(settings, "IMPLEMENTOR=\"Tavrix tests\"\nJAVA_VERSION=\"17.0.9\"\n", modulesBytes, 11);
         makeFolders(runtime + "\\lib\\security");
         writeFileText(runtime + "\\lib\\security\\cacerts", "certificates");
+        // many small files after lib\modules and before release, the last:
+        // the archive takes a while over them
+        makeFolders(runtime + "\\lib\\z");
+        for (int i = 0; i < smallFiles; i++)
+            writeFileText(runtime + "\\lib\\z\\f" + std::to_string(i), "small file " + std::to_string(i));
         writeFileText(package + "\\install.jar", "jar");
         writeFileText(package + "\\qiv.control", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n"
                                                  "jvmSelfExtractor=runtime-setup.exe\r\n"
@@ -124,13 +142,13 @@ protected:
         return false;
     }
 
-    // Starts the setup program quietly with a tag in its environment, waits
+    // Starts the setup program quietly, waits
     // until moment has come, and kills it with everything it started.
-    void runAndKill(KillMoment moment, const std::string &tag)
+    void runAndKill(KillMoment moment)
     {
         PROCESS_INFORMATION info;
         DWORD error = 0;
-        ASSERT_TRUE(startProgram(setup(), "-q", {{"TEMP", temp}, {"TMP", temp}, {"TAVRIX_KILL_TAG", tag}},
+        ASSERT_TRUE(startProgram(setup(), "-q", {{"TEMP", temp}, {"TMP", temp}},
                                  downloads, &info, &error))
             << error;
         bool reached = false;
@@ -146,12 +164,15 @@ protected:
         }
         DWORD code = STILL_ACTIVE;
         GetExitCodeProcess(info.hProcess, &code);
-        killTagged(tag);
-        WaitForSingleObject(info.hProcess, 30000);
+        int killed = killTheRun();
+        bool ended = WaitForSingleObject(info.hProcess, 10000) == WAIT_OBJECT_0;
         CloseHandle(info.hProcess);
         CloseHandle(info.hThread);
         ASSERT_TRUE(reached) << "the moment never came; the setup program " << (code == STILL_ACTIVE ? "ran on" : "ended");
         ASSERT_EQ((DWORD)STILL_ACTIVE, code) << "the setup program ended before it was killed";
+        // the setup program and installer.exe at least, and nothing runs on
+        ASSERT_GE(killed, 2) << "processes killed";
+        ASSERT_TRUE(ended) << "the setup program outlived its kill";
     }
 
     // The run after the kill: 0, the wizard once on a whole runtime in its
@@ -172,6 +193,8 @@ protected:
                                  "lib\\security\\cacerts", "release"})
             EXPECT_TRUE(readFileText(runtime + "\\" + file) == readFileText(final + "\\" + file))
                 << moment << ": " << file << " is not whole";
+        for (int i = 0; i < smallFiles; i += 97)
+            EXPECT_TRUE(fileExists(final + "\\lib\\z\\f" + std::to_string(i))) << moment << ": f" << i;
         std::vector<FakeJvmRun> runs = FakeJvm::runs(final);
         size_t wizards = 0;
         for (const FakeJvmRun &r : runs)
@@ -194,13 +217,15 @@ protected:
     }
 
     std::string kindFolder, final;
+    int smallFiles = 0;
 };
 
 TEST_F(E2eRuntimeKillTest, KilledWhileTheRuntimesFilesAreWritten)
 {
     WindowsLaunchers launchers;
-    packRuntime({{"version", "17.0.9"}}, 32 << 20);
-    runAndKill(WhileFilesAreWritten, "files");
+    smallFiles = 1500;
+    packRuntime({{"version", "17.0.9"}}, 16 << 20);
+    runAndKill(WhileFilesAreWritten);
     // the kill came while the files were written (the release file comes
     // last), and the runtime's folder holds no cut runtime: it is not there
     ASSERT_FALSE(someFolderHolds("release")) << "the archive had written every file before the kill";
@@ -212,7 +237,7 @@ TEST_F(E2eRuntimeKillTest, KilledDuringTheNewRuntimesTestRun)
 {
     WindowsLaunchers launchers;
     packRuntime({{"version", "17.0.9"}, {"testSleepMs", "1500"}}, 1 << 20);
-    runAndKill(DuringTheTestRun, "testrun");
+    runAndKill(DuringTheTestRun);
     expectWholeAfterTheNextRun("killed during the test run");
 }
 
@@ -220,7 +245,7 @@ TEST_F(E2eRuntimeKillTest, KilledDuringTheWizard)
 {
     WindowsLaunchers launchers;
     packRuntime({{"version", "17.0.9"}, {"sleepMs", "1500"}}, 1 << 20);
-    runAndKill(DuringTheWizard, "wizard");
+    runAndKill(DuringTheWizard);
     expectWholeAfterTheNextRun("killed during the wizard");
 }
 
