@@ -27,9 +27,9 @@ bool isUnpackFolderName(const char *name)
     return *at == '\0';
 }
 
-static bool isHex(char c)
+static bool isLetterOrDigit(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool isStubTempFolderName(const char *name)
@@ -37,10 +37,10 @@ bool isStubTempFolderName(const char *name)
     if (!name || (name[0] != 'n' && name[0] != 'N') || (name[1] != 's' && name[1] != 'S'))
         return false;
     size_t count = 0;
-    while (count < 5 && isHex(name[2 + count]))
+    while (count < 9 && isLetterOrDigit(name[2 + count]))
         count++;
     const char *rest = name + 2 + count;
-    return count >= 1 && count <= 4 && textCompareNoCase(rest, ".tmp") == 0;
+    return count >= 1 && count <= 8 && textCompareNoCase(rest, ".tmp") == 0;
 }
 
 bool isStubPluginFile(const char *name)

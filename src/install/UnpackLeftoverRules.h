@@ -17,8 +17,8 @@ extern const char UnpackMarkerText[];     // "Tavrix unpack folder 1"
 // platform keeps). The clean-up program's "tavrix-cleanup-<n>" is not one.
 bool isUnpackFolderName(const char *name);
 
-// "ns<1 to 4 hexadecimal digits>.tmp" in any letter case: the name the
-// setup stub gives its own temporary folder (its plug-ins).
+// "ns<1 to 8 letters or digits>.tmp" in any letter case: the names the setup
+// stub gives its own temporary folder (its plug-ins), such as "nsb5a13.tmp".
 bool isStubTempFolderName(const char *name);
 
 // A file that the setup stub puts into its temporary folder: its plug-ins

@@ -213,7 +213,11 @@ protected:
                 break;
             Sleep(250);
         }
-        EXPECT_EQ(std::vector<std::string>{}, left) << moment;
+        std::string inside;
+        for (const std::string &name : left)
+            for (const std::string &entry : folderEntries(temp + "\\" + name))
+                inside += " " + name + "\\" + entry;
+        EXPECT_EQ(std::vector<std::string>{}, left) << moment << ":" << inside;
     }
 
     std::string kindFolder, final;

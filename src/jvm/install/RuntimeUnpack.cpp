@@ -147,6 +147,11 @@ Flag beginRuntimeUnpack(Trace *trace, const char *target, RuntimeUnpack *unpack)
         marker.madeHere = true;
         if (folderIdentityText(fresh, marker.identity, sizeof marker.identity) &&
             writeRuntimeRecord(fresh, &marker, 0)) {
+            // the empty folder the folder choice made goes until the whole
+            // runtime takes its name: a run killed meanwhile leaves no empty
+            // folder there that the next run's choice would pass over
+            if (isDir(target))
+                RemoveDirectoryA(target);
             trace->trace("unpacking the JVM beside its folder into", fresh);
             return 1;
         }
