@@ -253,4 +253,62 @@ TEST_F(E2eRuntimeKillTest, KilledDuringTheWizard)
     expectWholeAfterTheNextRun("killed during the wizard");
 }
 
+// Two setup programs of the same package started together, with one
+// temporary folder: each one's early removal of earlier runs' leftovers
+// meets the other's unpack folder (held by its setup program) and the
+// other's stub folder (its plug-in loaded) and leaves both. Both end with 0,
+// each runs its wizard, and nothing stays behind.
+TEST_F(E2eRuntimeKillTest, TwoSetupProgramsStartedTogetherKeepEachOthersFolders)
+{
+    std::string jre = scratchFolder("jre17together");
+    FakeJvm::createHome(jre, {"java.exe", "javaw.exe"}, {{"version", "17.0.2"}, {"sleepMs", "2500"}});
+    registerJvm("Java Runtime Environment", "17", jre, "0");
+    packRuntime({{"version", "17.0.9"}}, 1 << 20);
+
+    PROCESS_INFORMATION first, second;
+    DWORD error = 0;
+    ASSERT_TRUE(startProgram(setup(), "-q", {{"TEMP", temp}, {"TMP", temp}}, downloads, &first, &error)) << error;
+    ASSERT_TRUE(startProgram(setup(), "-q", {{"TEMP", temp}, {"TMP", temp}}, downloads, &second, &error)) << error;
+    // both wizards run: both installers have looked for leftovers by then
+    bool bothWizards = false;
+    for (int waited = 0; waited < 120000 && !bothWizards; waited += 20) {
+        size_t wizards = 0;
+        for (const FakeJvmRun &run : FakeJvm::runs(jre))
+            wizards += run.mode == "wizard";
+        bothWizards = wizards == 2;
+        if (!bothWizards)
+            Sleep(20);
+    }
+    std::vector<std::string> unpackFolders, stubFolders;
+    for (const std::string &name : folderEntries(temp)) {
+        if (name.compare(0, 7, "tavrix-") == 0 && fileExists(temp + "\\" + name + "\\installer.exe") &&
+            fileExists(temp + "\\" + name + "\\tavrix-unpack.txt"))
+            unpackFolders.push_back(name);
+        if (name.compare(0, 2, "ns") == 0 && fileExists(temp + "\\" + name + "\\System.dll"))
+            stubFolders.push_back(name);
+    }
+    DWORD codes[2] = {99, 99};
+    PROCESS_INFORMATION *runs[2] = {&first, &second};
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(runs[i]->hProcess, 120000));
+        GetExitCodeProcess(runs[i]->hProcess, &codes[i]);
+        CloseHandle(runs[i]->hProcess);
+        CloseHandle(runs[i]->hThread);
+    }
+    ASSERT_TRUE(bothWizards) << readFileText(jre + "\\fakejava-runs.txt");
+    EXPECT_EQ(2u, unpackFolders.size()) << "each setup program's unpack folder, whole, while both run";
+    EXPECT_EQ(2u, stubFolders.size()) << "each stub's own folder, while both run";
+    EXPECT_EQ(0u, codes[0]);
+    EXPECT_EQ(0u, codes[1]);
+    std::vector<std::string> left;
+    for (int waited = 0; waited < 60000; waited += 250) {
+        left = folderEntries(temp);
+        if (left.empty())
+            break;
+        Sleep(250);
+    }
+    EXPECT_EQ(std::vector<std::string>{}, left);
+    EXPECT_FALSE(isFolder(final)) << "the runtime was not needed";
+}
+
 } // namespace
