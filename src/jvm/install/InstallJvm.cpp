@@ -98,7 +98,7 @@ Flag InstallJvm::installCompressedJvm(const JvmRequest *request, char *jvmPath, 
             expected = manifestRecordedRuntime(manifest);
         else
             manifest[0] = '\0';
-        Flag beside = expected.files > 0;
+        Flag beside = expected.files > 0 && runtimeMayUnpackBeside(targetDirectory);
         RuntimeUnpack unpack;
         unpack.fresh[0] = '\0';
         unpack.pin = INVALID_HANDLE_VALUE;

@@ -5,6 +5,7 @@
 #include "jvm/find/RuntimeRecordCheck.h"
 #include "launch/ManifestEntry.h"
 #include "util/FolderTrust.h"
+#include "util/FolderTrustRule.h"
 #include "util/ProtectedFolder.h"
 #include "util/RunRights.h"
 #include "util/fileutil.h"
@@ -121,6 +122,28 @@ static void unpin(RuntimeUnpack *unpack)
     if (unpack->pin != INVALID_HANDLE_VALUE && unpack->pin != NULL)
         CloseHandle(unpack->pin);
     unpack->pin = INVALID_HANDLE_VALUE;
+}
+
+Flag runtimeMayUnpackBeside(const char *target)
+{
+    if (!target || !target[0] || isFolderRoot(target))
+        return 0;
+    if (!pathExists(target))
+        return 1;
+    char pattern[RuntimeUnpackPathCapacity];
+    if (!isDir(target) || !joinPath(pattern, sizeof pattern, target, "*"))
+        return 0;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(pattern, &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    Flag empty = 1;
+    do {
+        if (strcmp(data.cFileName, ".") != 0 && strcmp(data.cFileName, "..") != 0)
+            empty = 0;
+    } while (empty && FindNextFileA(find, &data));
+    FindClose(find);
+    return empty;
 }
 
 Flag beginRuntimeUnpack(Trace *trace, const char *target, RuntimeUnpack *unpack)

@@ -35,6 +35,12 @@ struct RuntimeUnpack {
     HANDLE pin;                            // holds it while the archive runs
 };
 
+// Whether the runtime can take target's place whole: target is absent or an
+// empty folder, and no drive or share root. A folder that holds anything
+// else (a predefinedJvmInstallDir with the application's own files) keeps
+// the archive running in it, as it always did.
+Flag runtimeMayUnpackBeside(const char *target);
+
 // Removes the leftovers of killed runs beside target, then makes the fresh
 // folder with its marker. False (traced) when none can be made.
 Flag beginRuntimeUnpack(Trace *trace, const char *target, RuntimeUnpack *unpack);
