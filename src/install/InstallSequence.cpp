@@ -5,6 +5,7 @@
 #include "util/platform.h"
 
 #include "control/GetParameters.h"
+#include "install/UnpackLeftovers.h"
 #include "install/AdminCheck.h"
 #include "install/Install.h"
 #include "install/ProcessGlobals.h"
@@ -48,6 +49,8 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
     trace("Quite install", quiet);
     propertiesInstall = propertiesSwitch;
     trace("Properties install", propertiesInstall);
+    // what killed runs of setup programs left in the temporary folder
+    removeUnpackLeftovers(this);
     if (quiet || propertiesInstall) {
         setQuietMode(1);
         trace("set status quite");

@@ -25,13 +25,16 @@ ManifestEntryKind manifestEntry(const char *line, char *name, size_t capacity)
 
 const char ManifestRuntimeBytesAttribute[] = "Tavrix-Runtime-Bytes";
 
-bool manifestRuntimeBytes(const char *line, unsigned long long *bytes)
+const char ManifestRuntimeFilesAttribute[] = "Tavrix-Runtime-Files";
+
+// "<attribute>: N" with 1 to 19 digits, then only blanks, CRs and LFs
+static bool manifestNumber(const char *line, const char *attribute, unsigned long long *bytes)
 {
     if (bytes)
         *bytes = 0;
-    if (!line || !bytes || !textStartsWith(line, ManifestRuntimeBytesAttribute))
+    if (!line || !bytes || !textStartsWith(line, attribute))
         return false;
-    const char *at = line + strlen(ManifestRuntimeBytesAttribute);
+    const char *at = line + strlen(attribute);
     if (at[0] != ':' || at[1] != ' ')
         return false;
     at += 2;
@@ -49,4 +52,14 @@ bool manifestRuntimeBytes(const char *line, unsigned long long *bytes)
             return false;
     *bytes = value;
     return true;
+}
+
+bool manifestRuntimeBytes(const char *line, unsigned long long *bytes)
+{
+    return manifestNumber(line, ManifestRuntimeBytesAttribute, bytes);
+}
+
+bool manifestRuntimeFiles(const char *line, unsigned long long *files)
+{
+    return manifestNumber(line, ManifestRuntimeFilesAttribute, files);
 }

@@ -31,4 +31,12 @@ extern const char ManifestRuntimeBytesAttribute[]; // "Tavrix-Runtime-Bytes"
 // only blanks, CRs and LFs); false, with 0, for any other line.
 bool manifestRuntimeBytes(const char *line, unsigned long long *bytes);
 
+// The runtime's file count beside its bytes, also written by tavrix-pack:
+// with both, the installer checks the unpacked runtime whole before it
+// takes it into place.
+extern const char ManifestRuntimeFilesAttribute[]; // "Tavrix-Runtime-Files"
+
+// The count of a line "Tavrix-Runtime-Files: N", as manifestRuntimeBytes.
+bool manifestRuntimeFiles(const char *line, unsigned long long *files);
+
 #endif

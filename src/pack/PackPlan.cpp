@@ -30,11 +30,14 @@ static bool endsWith(const std::string &text, const std::string &end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string packManifest(const std::vector<std::string> &unpackedFiles, unsigned long long runtimeBytes)
+std::string packManifest(const std::vector<std::string> &unpackedFiles, unsigned long long runtimeBytes,
+                         unsigned long long runtimeFiles)
 {
     std::string text = "Manifest-Version: 1.0\r\n";
     if (runtimeBytes > 0)
         text += std::string(ManifestRuntimeBytesAttribute) + ": " + std::to_string(runtimeBytes) + "\r\n";
+    if (runtimeBytes > 0 && runtimeFiles > 0)
+        text += std::string(ManifestRuntimeFilesAttribute) + ": " + std::to_string(runtimeFiles) + "\r\n";
     text += "\r\n";
     for (const std::string &file : unpackedFiles) {
         std::string folded = foldCase(file);
@@ -187,7 +190,8 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         unpacked.push_back(backSlashed(path));
     }
 
-    result.manifest = packManifest(unpacked, parts.runtimeArchive.empty() ? 0 : parts.runtimeBytes);
+    result.manifest = packManifest(unpacked, parts.runtimeArchive.empty() ? 0 : parts.runtimeBytes,
+                                   parts.runtimeArchive.empty() ? 0 : parts.runtimeFiles);
     if (!seen.count("meta-inf"))
         result.folders.push_back("META-INF");
     *plan = result;

@@ -23,6 +23,7 @@ struct PackAddedParts {
     std::string runtimeArchive;      // the archive built from a runtime folder; "" for none
     std::string runtimeArchivePlace; // its place in the package ("jvmSelfExtractor"), back slashes
     unsigned long long runtimeBytes = 0; // the bytes the archive writes when it runs
+    unsigned long long runtimeFiles = 0; // the files it writes
     // The archive goes into the setup program's payload, after the stub's own
     // data (see firstwindow/SetupPayload.h), when the package has a first
     // window to take it out; otherwise it is one of the stub's files.
@@ -79,7 +80,10 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
 // bootstrapper reads the manifest in the machine's 8-bit code page, where such
 // a name may turn into another file's name; the folder's removal takes them).
 // With a packed runtime, its bytes go into the main section
-// ("Tavrix-Runtime-Bytes"), for the status window's bar while it is installed.
-std::string packManifest(const std::vector<std::string> &unpackedFiles, unsigned long long runtimeBytes = 0);
+// ("Tavrix-Runtime-Bytes"), for the status window's bar while it is installed,
+// and its file count ("Tavrix-Runtime-Files", written when not 0): with both
+// the installer checks the unpacked runtime whole before it takes it.
+std::string packManifest(const std::vector<std::string> &unpackedFiles, unsigned long long runtimeBytes = 0,
+                         unsigned long long runtimeFiles = 0);
 
 #endif

@@ -158,6 +158,25 @@ Function unpinUnpackFolder
 FunctionEnd
 )";
 
+// The marker by which a later run knows a folder as an unpack folder of this
+// toolkit: written at once into the new folder, while it is held, so that a
+// folder with the marker and without its hold is one that a killed run left
+// (installer.exe removes such folders early in its run: UnpackLeftovers.h).
+// Without the file nothing else changes.
+static const char MarkUnpackFolderScript[] = R"(
+Function markUnpackFolder
+  Push $0
+  ClearErrors
+  FileOpen $0 "$unpack\tavrix-unpack.txt" w
+  IfErrors marked
+  FileWrite $0 "Tavrix unpack folder 1$\r$\n"
+  FileClose $0
+marked:
+  ClearErrors
+  Pop $0
+FunctionEnd
+)";
+
 // The start of the section: the unpack folder. It is made in one step with
 // a protected DACL (SYSTEM and the Administrators: full control; nobody
 // else anything), so that in a shared temporary folder (SYSTEM's is
@@ -219,6 +238,7 @@ pinned:
   StrCpy $unpack $8
   System::Free $5
   System::Call 'kernel32::LocalFree(p r3)'
+  Call markUnpackFolder
 )";
 }
 
@@ -350,6 +370,7 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
     else
         script += "\nFunction firstWindowUp\nFunctionEnd\n\nFunction closeFirstWindow\nFunctionEnd\n";
     script += removalScript(plan);
+    script += MarkUnpackFolderScript;
     script += unpackFolderScript(arch, runAs);
     script += "\n  ; the package\n";
     for (const std::string &folder : plan.folders)

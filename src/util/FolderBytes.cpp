@@ -10,17 +10,16 @@ static bool isDotName(const wchar_t *name)
 }
 
 // path holds the folder (length characters) with room to build the names below it
-static unsigned long long bytesBelow(wchar_t *path, size_t length)
+static void tallyBelow(wchar_t *path, size_t length, FolderTally *tally)
 {
     if (length + 3 >= FolderPathCapacity)
-        return 0;
+        return;
     lstrcpynW(path + length, L"\\*", (int)(FolderPathCapacity - length));
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW(path, &data);
     path[length] = L'\0';
     if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    unsigned long long bytes = 0;
+        return;
     do {
         const wchar_t *name = data.cFileName;
         if (isDotName(name) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -31,29 +30,40 @@ static unsigned long long bytesBelow(wchar_t *path, size_t length)
                 continue;
             path[length] = L'\\';
             lstrcpynW(path + length + 1, name, (int)(FolderPathCapacity - length - 1));
-            bytes += bytesBelow(path, length + 1 + nameLength);
+            tallyBelow(path, length + 1 + nameLength, tally);
             path[length] = L'\0';
         } else {
-            bytes += ((unsigned long long)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+            tally->files++;
+            tally->bytes += ((unsigned long long)data.nFileSizeHigh << 32) | data.nFileSizeLow;
         }
     } while (FindNextFileW(find, &data));
     FindClose(find);
-    return bytes;
 }
 
 unsigned long long bytesInFolderTree(const wchar_t *folder)
 {
+    FolderTally tally;
+    return tallyFolderTree(folder, &tally) ? tally.bytes : 0;
+}
+
+bool tallyFolderTree(const wchar_t *folder, FolderTally *tally)
+{
+    tally->files = 0;
+    tally->bytes = 0;
     if (!folder || !folder[0])
-        return 0;
+        return false;
     wchar_t *path = (wchar_t *)malloc(FolderPathCapacity * sizeof(wchar_t));
     if (!path)
-        return 0;
+        return false;
     lstrcpynW(path, folder, FolderPathCapacity);
     size_t length = lstrlenW(path);
     // "C:\" and "folder\" alike: no second separator before the names
     while (length > 0 && path[length - 1] == L'\\')
         path[--length] = L'\0';
-    unsigned long long bytes = bytesBelow(path, length);
+    DWORD attributes = GetFileAttributesW(path);
+    bool folderThere = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (folderThere)
+        tallyBelow(path, length, tally);
     free(path);
-    return bytes;
+    return folderThere;
 }

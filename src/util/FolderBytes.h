@@ -11,4 +11,12 @@
 // anywhere, back into the folder too. 0 for a folder that cannot be read.
 unsigned long long bytesInFolderTree(const wchar_t *folder);
 
+// The files below the folder and their bytes, walked as bytesInFolderTree
+// walks. False (with 0 and 0) when the folder is not there.
+struct FolderTally {
+    unsigned long long files;
+    unsigned long long bytes;
+};
+bool tallyFolderTree(const wchar_t *folder, FolderTally *tally);
+
 #endif

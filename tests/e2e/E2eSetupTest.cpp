@@ -244,7 +244,7 @@ TEST_F(E2eSetupTest, UnpacksIntoANewTemporaryFolderAndHandsOnTheArguments)
         EXPECT_EQ((std::vector<std::string>{"META-INF\\", "META-INF\\MANIFEST.MF", "TestJvm.class", "cleanup.exe",
                                             "errors.log", "install.jar", "installer.exe", "lib\\",
                                             "lib\\$a ${NSISDIR} $(x) `q` 'y';#.txt", "qiv.control", "read me.txt",
-                                            "startdir.txt"}),
+                                            "startdir.txt", "tavrix-unpack.txt"}),
                   files);
         unpackFolders.push_back(cwd);
     }

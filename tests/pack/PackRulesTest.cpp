@@ -277,6 +277,16 @@ TEST(PackManifestTest, RuntimeSizeIsInTheMainSectionOnlyWithARuntime)
     EXPECT_EQ(52428800ULL, bytes);
     char name[100];
     EXPECT_EQ(ManifestNoEntry, manifestEntry("Tavrix-Runtime-Bytes: 52428800", name, sizeof name));
+    // with the runtime's file count beside its bytes, for the installer's whole-runtime check
+    std::string counted = packManifest({"install.jar"}, 52428800ULL, 77);
+    EXPECT_EQ("Manifest-Version: 1.0\r\nTavrix-Runtime-Bytes: 52428800\r\nTavrix-Runtime-Files: 77\r\n\r\n"
+              "Name: install.jar\r\n\r\n",
+              counted);
+    unsigned long long files = 0;
+    EXPECT_TRUE(manifestRuntimeFiles("Tavrix-Runtime-Files: 77", &files));
+    EXPECT_EQ(77ULL, files);
+    EXPECT_FALSE(manifestRuntimeFiles("Tavrix-Runtime-Bytes: 77", &files));
+    EXPECT_FALSE(manifestRuntimeBytes("Tavrix-Runtime-Files: 77", &files));
 
     PackFolderContent content;
     content.files = {"qiv.control", "install.jar"};

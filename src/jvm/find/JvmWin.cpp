@@ -2,6 +2,7 @@
 
 #include "jvm/find/JvmWin.h"
 #include "jvm/find/JvmOk.h"
+#include "jvm/find/RuntimeRecordCheck.h"
 
 // What the walk's visits share.
 struct SearchVisit {
@@ -38,7 +39,8 @@ Flag JvmWin::tryRegistryEntry(const JvmRegistryEntry *entry, const JvmRequest *r
     char *homeDirectory = (char *)malloc(JvmRegistryTextLength + 1);
     Flag found = 0;
     if (version && homeDirectory &&
-        readJvmRegistryEntry(entry, &request->bounds, this, version, homeDirectory) == JvmEntryRead) {
+        readJvmRegistryEntry(entry, &request->bounds, this, version, homeDirectory) == JvmEntryRead &&
+        runtimeRecordAllowsUse(this, homeDirectory)) {
         JvmOk jvmOk;
         jvmOk.setHwnd(hwnd);
         found = jvmOk.jvmCorrectVersion(request, version, homeDirectory, executablePath);

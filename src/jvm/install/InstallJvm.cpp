@@ -1,13 +1,15 @@
 // Installing the packaged JVM: choose its folder, run its self-extracting
 // archive there (the archive unpacks into its current folder, so the folder
-// is made current for the run and the previous one restored on every path),
-// apply jvmHomeDir, configure and test it.
+// is made current for the run and the previous one restored on every path;
+// a runtime that tavrix-pack made unpacks into a fresh folder beside it and
+// is renamed into place once whole), apply jvmHomeDir, configure and test it.
 #include "util/platform.h"
 
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/InstallPaths.h"
 #include "jvm/install/ReportedVersion.h"
 #include "jvm/install/RuntimeProgress.h"
+#include "jvm/install/RuntimeUnpack.h"
 #include "jvm/install/WinFolders.h"
 #include "jvm/find/JvmOk.h"
 #include "launch/ExecCommand.h"
@@ -214,13 +216,29 @@ Flag InstallJvm::runJvmArchive(const JvmRequest *request, const char *targetDire
     Flag built = getJvmInstallerCommand(packaged->installJvmFrom, command);
     Flag ran = 0;
     char current[CurrentDirCapacity];
-    if (built && namesFit && isFullPath(previous) && _chdir(targetDirectory) == 0) {
+    // A runtime that tavrix-pack made (the manifest records its files and
+    // bytes) is unpacked beside its folder and renamed into place whole
+    // (RuntimeUnpack.h); any other archive runs in the folder itself.
+    char manifest[JvmInstallPathCapacity];
+    RuntimeExpectation expected = {0, 0};
+    if (joinPath(manifest, sizeof manifest, previous, ManifestFilename))
+        expected = manifestRecordedRuntime(manifest);
+    else
+        manifest[0] = '\0';
+    Flag beside = expected.files > 0 && runtimeMayUnpackBeside(targetDirectory);
+    RuntimeUnpack unpack;
+    unpack.fresh[0] = '\0';
+    unpack.pin = INVALID_HANDLE_VALUE;
+    Flag ready = built && namesFit && isFullPath(previous);
+    if (ready && beside)
+        ready = beginRuntimeUnpack(this, targetDirectory, &unpack);
+    const char *unpackFolder = beside ? unpack.fresh : targetDirectory;
+    if (ready && _chdir(unpackFolder) == 0) {
         getCurrentDir(current, sizeof current);
         trace("current directory changing dir to: ", current);
         // the status window's bar follows the archive, when the package records its size
-        char manifest[JvmInstallPathCapacity];
         unsigned long long runtimeBytes = 0;
-        if (joinPath(manifest, sizeof manifest, previous, ManifestFilename))
+        if (manifest[0])
             runtimeBytes = manifestRecordedRuntimeBytes(manifest);
         RuntimeProgress progress;
         startRuntimeProgress(&progress, hwndStatus, current, runtimeBytes);
@@ -231,11 +249,17 @@ Flag InstallJvm::runJvmArchive(const JvmRequest *request, const char *targetDire
         getCurrentDir(current, sizeof current);
         trace("current directory after changing dir to: ", current);
         trace(ran ? "issued command to expand:" : "unable to expand", command);
+        if (beside && ran)
+            ran = finishRuntimeUnpack(this, &unpack, targetDirectory, packaged->jvmHomeDir, &expected);
+        else if (beside)
+            abandonRuntimeUnpack(this, &unpack);
     } else {
+        if (beside)
+            abandonRuntimeUnpack(this, &unpack);
         // nothing is run: the archive is missing, or the JVM folder (or
         // the way back) cannot be taken as current folder
         if (built)
-            trace("unable to change directory to", targetDirectory);
+            trace("unable to change directory to", unpackFolder);
         trace("installed jvm", (Flag)0);
         _chdir(previous);
         getCurrentDir(current, sizeof current);

@@ -13,6 +13,7 @@
 #include "jvm/install/InstallPaths.h"
 #include "jvm/install/JvmFolderTrust.h"
 #include "jvm/install/JvmNesting.h"
+#include "jvm/install/RuntimeUnpack.h"
 #include "jvm/find/JvmOk.h"
 #include "jvm/find/JvmVersion.h"
 #include "util/AnsiPathRule.h"
@@ -214,6 +215,12 @@ Flag InstallJvm::createPredeterminedJvmDirectory(const JvmRequest *request, char
     if (runIsElevated() && last && !jvmFolderMayBeUsed(this, levels))
         return 0;
 
+    // a cut runtime is never kept: one this toolkit made is gone now and
+    // its folder is made again for the unpack
+    if (!jvmFolderRecordAllows(this, targetDirectory, request->packaged.jvmHomeDir)) {
+        existingJvmFound = 0;
+        return !pathExists(targetDirectory) && addDirectory(targetDirectory);
+    }
     JvmOk jvmOk;
     jvmOk.setHwnd(hwndStatus);
     existingJvmFound = jvmOk.jvmCorrectVersion(request, targetDirectory, jvmPath);
@@ -226,8 +233,17 @@ static Flag keepValidCandidate(InstallJvm *installer, const JvmRequest *request,
                                char *targetDirectory, char *jvmPath)
 {
     installer->trace("found a possible directory", candidate);
-    Flag valid = (!runIsElevated() || jvmFolderMayBeUsed(installer, candidate)) &&
-                 installer->foundValidJvm(request, candidate, jvmPath);
+    // a cut runtime this toolkit made is gone after the record check: the
+    // candidate is then taken as on a clean machine
+    Flag trusted = !runIsElevated() || jvmFolderMayBeUsed(installer, candidate);
+    if (trusted && !jvmFolderRecordAllows(installer, candidate, request->packaged.jvmHomeDir)) {
+        installer->existingJvmFound = 0;
+        if (pathExists(candidate) || !installer->addDirectory(candidate))
+            return 0;
+        textCopy(targetDirectory, JvmInstallPathCapacity, candidate);
+        return 1;
+    }
+    Flag valid = trusted && installer->foundValidJvm(request, candidate, jvmPath);
     installer->existingJvmFound = valid;
     if (valid)
         textCopy(targetDirectory, JvmInstallPathCapacity, candidate);
@@ -351,6 +367,8 @@ Flag InstallJvm::createJvmSubdirectory(const JvmRequest *request, char *targetDi
 
 Flag InstallJvm::foundValidJvm(const JvmRequest *request, const char *directory, char *jvmPath)
 {
+    if (!jvmFolderRecordAllows(this, directory, request->packaged.jvmHomeDir))
+        return 0;
     JvmOk jvmOk;
     jvmOk.setHwnd(hwndStatus);
     Flag valid = jvmOk.jvmCorrectVersion(request, directory, jvmPath);

@@ -39,6 +39,7 @@ bool buildRuntime(PackRun *run, std::string *error)
     run->parts.runtimeArchive = runtime.archive;
     run->parts.runtimeArchivePlace = run->archivePlace;
     run->parts.runtimeBytes = runtime.runtimeBytes;
+    run->parts.runtimeFiles = runtime.files;
     printf("tavrix-pack: runtime %s: version %s, launchers for %s, %zu files, %llu bytes, as %s%s%s\n",
            run->runtimeFolder.c_str(), run->runtimeFacts.version, run->runtimeFacts.machineName, runtime.files,
            runtime.runtimeBytes, run->archivePlace.c_str(), run->runtimeBelow.empty() ? "" : " writing into .\\",
