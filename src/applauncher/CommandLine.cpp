@@ -63,17 +63,12 @@ static void appendRepeated(WideLine *line, wchar_t c, size_t count)
 
 const wchar_t *afterProgramName(const wchar_t *commandLine)
 {
+    // quotes open and close without escapes; a blank outside them ends it
     const wchar_t *at = commandLine;
-    if (*at == L'"') {
-        at++;
-        while (*at && *at != L'"')
-            at++;
+    Flag quoted = 0;
+    for (; *at && (quoted || !isBlank(*at)); at++)
         if (*at == L'"')
-            at++;
-    } else {
-        while (*at && !isBlank(*at))
-            at++;
-    }
+            quoted = !quoted;
     while (isBlank(*at))
         at++;
     return at;

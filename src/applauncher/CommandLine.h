@@ -1,6 +1,6 @@
 // Command lines as the C runtime reads them and as CreateProcessW takes
-// them: the program name ends at the first blank or tab, or at the closing
-// quote when it begins with one (no escapes); each argument after it is
+// them: the program name ends at the first blank or tab outside quotes
+// (quotes open and close it with no escapes); each argument after it is
 // split by the runtime's rules (2n back slashes and a quote: n back slashes
 // and a quote that opens or closes; 2n+1 and a quote: n and a literal
 // quote; "" inside quotes: a literal quote); and one argument is quoted so
