@@ -103,14 +103,23 @@ Flag buildCommandLine(const wchar_t *jvm, const AppSettings *settings, const cha
 {
     appendQuotedArgument(line, jvm);
 
-    GrowingText options;
-    growingTextInit(&options);
-    substituteAppDir(settings->javaOptions, appDir, &options);
-    wchar_t *wideOptions = options.data ? wideFromText(options.data, CP_UTF8) : NULL;
-    growingTextFree(&options);
+    // split as a command line first, so that a folder with blanks stays one option
+    wchar_t *wideOptions = wideFromText(settings->javaOptions, CP_UTF8);
     if (!wideOptions)
         return 0;
-    appendArguments(line, wideOptions);
+    WideLine option;
+    wideLineInit(&option);
+    GrowingText given;
+    growingTextInit(&given);
+    const wchar_t *cursor = wideOptions;
+    while (nextArgument(&cursor, &option)) {
+        char *utf8 = utf8FromWide(option.data);
+        if (!utf8 || !substituteAppDir(utf8, appDir, &given) || !appendUtf8Argument(line, given.data))
+            line->failed = 1;
+        free(utf8);
+    }
+    wideLineFree(&option);
+    growingTextFree(&given);
     free(wideOptions);
 
     char *appDirOption = textAllocFormat("-Dtavrix.app.dir=%s", appDir);
