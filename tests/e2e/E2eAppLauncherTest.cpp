@@ -309,6 +309,37 @@ TEST_F(E2eAppLauncherTest, ConsoleBuildStartsAClassPathOfLibJarsWithBlanks)
     EXPECT_NE(std::string::npos, record().find("jvm=" + jdk + "\\bin\\java.exe")) << record();
 }
 
+TEST_F(E2eAppLauncherTest, LauncherWrittenByTavrixPackStartsTheJar)
+{
+    std::string jdk = registerForwardingJdk("17");
+    std::string dir = scratchFolder("Packed App");
+    makeFolders(dir + "\\lib");
+    ASSERT_TRUE(CopyFileA((javaBuildFolder() + "\\echoapp.jar").c_str(), (dir + "\\lib\\echo app.jar").c_str(),
+                          FALSE));
+    ASSERT_TRUE(CopyFileA((javaBuildFolder() + "\\echohelper.jar").c_str(), (dir + "\\lib\\helper.jar").c_str(),
+                          FALSE));
+    // the shipped build of the lane, as an author packs it
+    std::string product = productProgram("applauncher.exe");
+    product = product.substr(0, product.rfind('\\'));
+    const char *bits = getenv("TAVRIX_PRODUCT_BITS");
+    std::string output;
+    ASSERT_EQ(0, runLinuxCommand({unixPathOf(programFolder() + "\\..\\linux\\tavrix-pack"), "--launcher",
+                                  unixPathOf(dir), "--name", "Echo App", "--main-class", "acme.EchoApp",
+                                  "--class-path", "lib\\*", "--min-java", "11", "--arch",
+                                  bits && std::string(bits) == "32" ? "x86" : "x64", "--programs",
+                                  unixPathOf(product)},
+                                 &output))
+        << output;
+
+    AppRunResult run = runLauncher(dir + "\\Echo App.exe", "exit=9 \"a b\"", start);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(9u, run.exitCode);
+    EXPECT_TRUE(run.boxes.empty());
+    std::string report = echoRun();
+    EXPECT_NE(std::string::npos, report.find("helper=found\narg=exit=9\narg=a b\n")) << report;
+    EXPECT_EQ(1, linesWith(readFileText(jdk + "\\javafwd-runs.txt"), "arg=TestJvm"));
+}
+
 // Wine keeps a folder's DACL as Unix mode bits: a folder open to everyone
 // (0777) reads back with an Everyone entry that may write.
 void openToEveryone(const std::string &path)
