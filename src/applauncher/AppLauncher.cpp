@@ -141,7 +141,11 @@ Flag buildCommandLine(const wchar_t *jvm, const AppSettings *settings, const cha
         }
         appendUtf8Argument(line, settings->mainClass);
     } else {
-        appendAppPath(appDir, settings->mainJar, strlen(settings->mainJar), &path);
+        // the jar alone, read as a class path entry is (blanks around it dropped)
+        if (!expandClassPath(appDir, settings->mainJar, "", NULL, NULL, &path)) {
+            growingTextFree(&path);
+            return 0;
+        }
         appendQuotedArgument(line, L"-jar");
         if (path.data)
             appendUtf8Argument(line, path.data);
