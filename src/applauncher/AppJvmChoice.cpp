@@ -1,3 +1,6 @@
+// SHELL32 is delay-imported by the launcher: its functions are declared
+// without dllimport, so that a call names the delay stub (as USER32's are).
+#define _SHELL32_
 #include "util/platform.h"
 
 #include "applauncher/AppJvmChoice.h"
