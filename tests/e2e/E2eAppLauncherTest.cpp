@@ -5,6 +5,7 @@
 // fits, and what an elevated start (every Wine process is one) passes over.
 #include "E2eFixture.h"
 #include "LinuxCommand.h"
+#include "UnicodeFolders.h"
 
 #include <algorithm>
 
@@ -338,6 +339,69 @@ TEST_F(E2eAppLauncherTest, LauncherWrittenByTavrixPackStartsTheJar)
     std::string report = echoRun();
     EXPECT_NE(std::string::npos, report.find("helper=found\narg=exit=9\narg=a b\n")) << report;
     EXPECT_EQ(1, linesWith(readFileText(jdk + "\\javafwd-runs.txt"), "arg=TestJvm"));
+}
+
+void removeWideTree(const std::wstring &folder)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeWideTree(folder + L"\\" + name);
+            else
+                DeleteFileW((folder + L"\\" + name).c_str());
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+// Names beyond the code page, in the launcher's folder and in the user's
+// arguments, reach the JVM as they are (the fake JVM records its command
+// line in UTF-8).
+TEST_F(E2eAppLauncherTest, NamesBeyondTheCodePageReachTheJvm)
+{
+    std::string jre = registerFakeJre();
+    std::string parent = scratchFolder("wide");
+    makeFolders(parent);
+    std::wstring dir = wideOf(parent) + L"\\" + UnicodeDownloadName + L" \x65E5\x672C";
+    ASSERT_TRUE(CreateDirectoryW(dir.c_str(), NULL));
+    std::wstring exe = dir + L"\\Echo App.exe";
+    ASSERT_TRUE(CopyFileW(wideOf(productProgram("applauncher.exe")).c_str(), exe.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(wideOf(javaBuildFolder() + "\\TestJvm.class").c_str(), (dir + L"\\TestJvm.class").c_str(),
+                          FALSE));
+    HANDLE cfg = CreateFileW((dir + L"\\Echo App.cfg").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, cfg);
+    std::string settings = "appName=Echo App\r\nmainJar=app.jar\r\njvmMinVersion=1.4\r\n";
+    DWORD written = 0;
+    WriteFile(cfg, settings.data(), (DWORD)settings.size(), &written, NULL);
+    CloseHandle(cfg);
+
+    std::wstring argument = L"\x0141\x00F3d\x017A \x65E5\x672C";
+    std::wstring line = L"\"" + exe + L"\" \"" + argument + L"\" plain";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::vector<wchar_t> text(line.begin(), line.end());
+    text.push_back(0);
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), text.data(), NULL, NULL, FALSE, 0, NULL, wideOf(start).c_str(), &startup,
+                               &process));
+    CloseHandle(process.hThread);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 120000));
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(0u, code);
+
+    std::string runs = readFileText(jre + "\\fakejava-runs.txt");
+    std::string expected = utf8Of(L"\"-Dtavrix.app.dir=" + dir + L"\" -jar \"" + dir + L"\\app.jar\" \"" + argument +
+                                  L"\" plain");
+    EXPECT_NE(std::string::npos, runs.find(expected)) << runs;
+    removeWideTree(dir);
 }
 
 // Wine keeps a folder's DACL as Unix mode bits: a folder open to everyone
