@@ -86,6 +86,10 @@ AppSettingsProblem readAppSettings(const char *text, size_t size, AppSettings *s
             if (strlen(value) >= AppKeys[key].capacity)
                 problem = AppSettingsValueTooLong;
             textCopy(field, AppKeys[key].capacity, value);
+            // an editor's blanks at the end would become part of a name
+            size_t length = strlen(field);
+            while (length && (field[length - 1] == ' ' || field[length - 1] == '\t'))
+                field[--length] = 0;
             continue;
         }
         char note[200];

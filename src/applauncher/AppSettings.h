@@ -1,8 +1,9 @@
 // The application launcher's settings file, "<Name>.cfg" beside the
 // launcher: UTF-8, one "key=value" line each, read by the control file's
 // line grammar (a key at the first character, one separator, the rest of
-// the line as the value; a line of no known key, a "#" comment included,
-// is passed over; a later line of a key wins).
+// the line as the value, here without blanks or tabs at its end; a line of
+// no known key, a "#" comment included, is passed over; a later line of a
+// key wins).
 //
 //   appName        the application's name (the error box's title)
 //   mainJar        the jar started with "-jar", relative to the launcher's folder

@@ -45,9 +45,9 @@ TEST(AppSettingsRules, ReadTheKeysByTheControlFileGrammar)
     EXPECT_TRUE(s.search.modernKeys);
     EXPECT_TRUE(s.search.bothViews);
 
-    // any one separator, the value untrimmed, as in the control file
-    ASSERT_EQ(AppSettingsFine, read("mainClass:acme.Main \nclassPath= lib\\*", &s));
-    EXPECT_STREQ("acme.Main ", s.mainClass);
+    // any one separator, as in the control file; blanks at the end dropped
+    ASSERT_EQ(AppSettingsFine, read("mainClass:acme.Main \t\nclassPath= lib\\*", &s));
+    EXPECT_STREQ("acme.Main", s.mainClass);
     EXPECT_STREQ(" lib\\*", s.classPath);
     EXPECT_FALSE(s.search.numericRule) << "the defaults without the keys";
 
