@@ -94,7 +94,7 @@ tavrix_wow64_probe() {
   local probe
   probe=$(exec 2>/dev/null; "$WINE64" "$TAVRIX_WOW64_DIR/lib/wine/i386-windows/cmd.exe" /c exit 7 </dev/null >/dev/null; echo $?)
   [ "$probe" = 7 ] && return 0
-  TAVRIX_WOW64_MISSING="this machine runs no 32-bit code: Wine's 32-bit cmd.exe ended with $probe, not 7 (see docs/development.md, x86 lane)"
+  TAVRIX_WOW64_MISSING="this machine runs no 32-bit code in a 64-bit process: Wine's 32-bit cmd.exe ended with $probe, not 7 (see docs/development.md, x86 lane)"
   return 1
 }
 
@@ -111,8 +111,9 @@ tavrix_windows_path() {
 # its prefix <folder>/wineprefix), else Debian's i386 Wine of
 # ../shared/x86-emu (a 32-bit prefix <folder>/prefix32, 32-bit programs
 # only). Exports TAVRIX_WINE, TAVRIX_WINESERVER, TAVRIX_WINEPREFIX, sources
-# this file again and sets TAVRIX_X86_KIND to "new-WoW64" or "emulated
-# i386"; without either it returns 1 with the reasons in TAVRIX_X86_MISSING.
+# this file again and sets TAVRIX_X86_KIND to the Wine it took: "new-WoW64",
+# "native i386" or "emulated i386" (tavrix_i386_kind); without any it returns
+# 1 with the reasons in TAVRIX_X86_MISSING.
 tavrix_x86_wine() {
   local folder=$1 why="" probe shared exports emu candidate common
   TAVRIX_X86_KIND=""
@@ -129,7 +130,7 @@ tavrix_x86_wine() {
     fi
     "$WINESERVER" -k >/dev/null 2>&1
   fi
-  why="${TAVRIX_WOW64_MISSING:-this machine runs no 32-bit code (tools/cpu32probe)}"
+  why="${TAVRIX_WOW64_MISSING:-this machine runs no 32-bit code in a 64-bit process (tools/cpu32probe)}"
   shared=""
   for candidate in "$TAVRIX_ROOT/../shared" \
     "$(common=$(git -C "$TAVRIX_ROOT" rev-parse --path-format=absolute --git-common-dir 2>/dev/null) &&
@@ -153,10 +154,22 @@ tavrix_x86_wine() {
   tavrix_wine_prefix
   probe=$(exec 2>/dev/null; "$WINESERVER" -p >/dev/null 2>&1 </dev/null; "$WINE64" cmd /c exit 7 </dev/null >/dev/null; echo $?)
   if [ "$probe" != 7 ]; then
-    TAVRIX_X86_MISSING="$why; the emulated 32-bit Wine's cmd.exe ended with $probe, not 7"
+    TAVRIX_X86_MISSING="$why; the $(tavrix_i386_kind "$exports") Wine's cmd.exe ended with $probe, not 7"
     return 1
   fi
-  TAVRIX_X86_KIND="emulated i386"
+  TAVRIX_X86_KIND=$(tavrix_i386_kind "$exports")
+}
+
+# How Debian's i386 Wine of ../shared/x86-emu runs here, from the exports its
+# setup.sh printed (the one argument): "native i386" where the kernel runs
+# i386 programs itself and no qemu is used (the exports then put the private
+# tree's native-libs on LD_LIBRARY_PATH), else "emulated i386" (qemu-user).
+tavrix_i386_kind() {
+  if grep -q 'LD_LIBRARY_PATH=.*/native-libs' <<<"$1"; then
+    echo "native i386"
+  else
+    echo "emulated i386"
+  fi
 }
 
 # Does this machine run 32-bit code inside a 64-bit process (tools/cpu32probe,

@@ -2,7 +2,7 @@
 
 #include "check/CheckReport.h"
 #include "check/JarCheck.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char *originText(const KeyValue *value, char *text, size_t capacity)
 {

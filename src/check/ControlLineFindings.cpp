@@ -3,7 +3,7 @@
 #include "check/ControlLineFindings.h"
 #include "check/KeySuggestion.h"
 #include "control/ControlGrammar.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 // Bytes of a value for one line of output: at most limit characters, with
 // "..." when cut.

@@ -36,12 +36,14 @@ static const struct {
     {"runtime-home", FindingError},
     {"runtime-machine", FindingWarning},
     {"runtime-jvm-version", FindingWarning},
+    {"runtime-jvm-version-empty", FindingError},
     {"no-loader-command", FindingError},
     {"class-not-in-jar", FindingError},
     {"start-not-proved", FindingWarning},
     {"class-too-new", FindingWarning},
     {"no-starter-class", FindingError},
     {"needs-administrator", FindingWarning},
+    {"wizard-result-value", FindingWarning},
 };
 
 const char *findingKindName(FindingKind kind)

@@ -42,12 +42,14 @@ enum FindingKind {
     KindRuntimeHome,        // a JVM home the packed runtime cannot be found at
     KindRuntimeMachine,     // a runtime that does not run on every Windows the installer does
     KindRuntimeJvmVersion,  // jvmVersion differs from the runtime's version
+    KindRuntimeNoJvmVersion,// a packaged runtime (jvmSelfExtractor) and no jvmVersion to name it
     KindNoLoaderCommand,    // loaderJavaCommand is empty, or TavrixStart with no class
     KindClassNotInJar,      // the started class is neither in install.jar nor in the package folder
     KindStartNotProved,     // no class of install.jar creates __qivwizard.sem, and no TavrixStart
     KindClassTooNew,        // the started class needs a newer Java than the JVM rule accepts
     KindNoStarterClass,     // loaderJavaCommand names TavrixStart, and TavrixStart.class is missing
     KindNeedsAdministrator, // a step a standard user cannot do, in a package for one
+    KindWizardResultValue,  // a wizardResult value other than "exitcode": the fixed codes stay
     FindingKindCount
 };
 

@@ -2,10 +2,9 @@
 
 #include "check/JarArchive.h"
 #include "check/JarCheck.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 const char StarterClassName[] = "TavrixStart";
-const char StarterClassFilename[] = "TavrixStart.class";
 
 static const char *const CommandKey = ControlKeys[ControlInstallParameters];
 

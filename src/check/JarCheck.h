@@ -13,7 +13,6 @@
 #include "check/PackageFiles.h"
 
 extern const char StarterClassName[];     // "TavrixStart"
-extern const char StarterClassFilename[]; // "TavrixStart.class"
 
 // The class loaderJavaCommand starts and whether it goes through the
 // starter class: "TavrixStart com.acme.Setup -x" starts com.acme.Setup

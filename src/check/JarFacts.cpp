@@ -2,7 +2,7 @@
 
 #include "check/JarArchive.h"
 #include "check/JarFacts.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char ManifestEntry[] = "META-INF/MANIFEST.MF";
 

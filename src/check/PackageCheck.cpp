@@ -15,6 +15,8 @@ void checkPackageFiles(const PackageFiles *files, PackageCheck *check, const Che
     checkNamedFiles(files, &reading, check, runtime != NULL);
     if (runtime)
         checkRuntime(runtime, files, &reading, check, options->runtimeFacts);
+    else
+        checkPackagedJvmVersion(&reading, check);
     if (options && options->standardUser)
         checkStandardUserSteps(check);
     checkPackageParts(files, packSource, check);

@@ -1,7 +1,7 @@
 #include "util/text.h"
 
 #include "check/PackageContents.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 #include "launch/LineReader.h"
 #include "launch/ManifestEntry.h"
 #include "security/SecurityTemplate.h"
@@ -100,12 +100,12 @@ void checkPackageParts(const PackageFiles *files, Flag packSource, PackageCheck 
                    "install.jar is not in the package: the wizard cannot start");
     if (packSource)
         return; // tavrix-pack adds the rest
-    if (!isFile(files, "TestJvm.class"))
-        addFinding(check, KindNoTestClass, "", 0, "TestJvm.class",
+    if (!isFile(files, TestJvmFilename))
+        addFinding(check, KindNoTestClass, "", 0, TestJvmFilename,
                    "TestJvm.class is not in the package: every installed JVM whose launcher exists is accepted "
                    "without a test run, whatever its version (tavrix-pack adds one)");
-    if (!isFile(files, "cleanup.exe"))
-        addFinding(check, KindNoCleanup, "", 0, "cleanup.exe",
+    if (!isFile(files, CleanupProgramFilename))
+        addFinding(check, KindNoCleanup, "", 0, CleanupProgramFilename,
                    "cleanup.exe is not in the package: nothing removes the unpack folder after the install "
                    "(tavrix-pack adds it)");
     if (!isFile(files, StartDirFilename))

@@ -1,7 +1,7 @@
 #include "util/text.h"
 
 #include "check/PackageFiles.h"
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
 
 bool isPackageRelativeName(const char *name)
 {

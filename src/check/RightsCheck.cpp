@@ -3,7 +3,7 @@
 #include "check/RightsCheck.h"
 #include "control/ControlGrammar.h"
 #include "install/AdminSteps.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 #include "jvm/install/InstallPaths.h"
 
 void checkStandardUserSteps(PackageCheck *check)

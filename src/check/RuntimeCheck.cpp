@@ -3,7 +3,7 @@
 #include "check/RuntimeCheck.h"
 #include "check/RuntimeRules.h"
 #include "control/ControlGrammar.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 const char RuntimeReleaseName[] = "release";
 
@@ -124,8 +124,9 @@ static void checkVersion(const RuntimeCheckSetting *setting, const ControlReadin
                    "the package could never install",
                    version, rule);
     }
+    // none named: tavrix-pack writes the runtime's into the package's copy
     const char *named = reading->parameters[ControlJvmVersion];
-    if (textCompareNoCase(named, version) != 0)
+    if (named[0] && textCompareNoCase(named, version) != 0)
         addFinding(check, KindRuntimeJvmVersion, QivControlFilename, keyLineOf(check, ControlKeys[ControlJvmVersion]),
                    ControlKeys[ControlJvmVersion],
                    "%s is \"%s\" but the runtime is %s: the install folder and the registry entries are named "
@@ -212,4 +213,18 @@ void checkRuntime(const RuntimeCheckSetting *setting, const PackageFiles *packag
         checkHome(reading, check);
     }
     facts(out, version, machine);
+}
+
+void checkPackagedJvmVersion(const ControlReading *reading, PackageCheck *check)
+{
+    if (!reading->read || !reading->parameters[ControlInstallJvmFrom][0] || reading->parameters[ControlJvmVersion][0])
+        return;
+    addFinding(check, KindRuntimeNoJvmVersion, QivControlFilename,
+               keyLineOf(check, ControlKeys[ControlInstallJvmFrom]), ControlKeys[ControlJvmVersion],
+               "%s names the packaged runtime but no %s is given (nor %s, which stands in for it): the installer "
+               "would name the runtime's folder and registry key from an empty version (a folder such as "
+               "C:\\jvm\\jre\\jre, the key \"Java Runtime Environment\\.0\"); write %s=<the runtime's version>, "
+               "or pack the runtime with tavrix-pack --runtime, which writes it from the runtime's release file",
+               ControlKeys[ControlInstallJvmFrom], ControlKeys[ControlJvmVersion], ControlKeys[ControlRequiredVersion],
+               ControlKeys[ControlJvmVersion]);
 }

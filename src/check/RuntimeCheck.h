@@ -36,4 +36,10 @@ struct RuntimeCheckSetting {
 void checkRuntime(const RuntimeCheckSetting *setting, const PackageFiles *package, const ControlReading *reading,
                   PackageCheck *check, RuntimeFacts *facts);
 
+// A package that names a packaged runtime (jvmSelfExtractor) but no
+// jvmVersion, without a runtime folder that tavrix-pack names it from: an
+// error, since the installer would name the runtime's folder and registry
+// key from an empty version.
+void checkPackagedJvmVersion(const ControlReading *reading, PackageCheck *check);
+
 #endif

@@ -4,18 +4,24 @@
 #include "check/RuntimeRules.h"
 #include "jvm/find/JvmRequest.h"
 
-static const char JavaVersionKey[] = "JAVA_VERSION=";
+static const char JavaVersionKey[] = "JAVA_VERSION";
 
 Flag releaseJavaVersion(const char *text, size_t length, char *version, size_t capacity)
 {
-    version[0] = '\0';
-    size_t keyLength = strlen(JavaVersionKey);
+    return releaseValue(text, length, JavaVersionKey, version, capacity);
+}
+
+Flag releaseValue(const char *text, size_t length, const char *key, char *value, size_t capacity)
+{
+    value[0] = '\0';
+    size_t nameLength = strlen(key);
+    size_t keyLength = nameLength + 1; // the name and its "="
     size_t start = 0;
     while (start < length) {
         size_t end = start;
         while (end < length && text[end] != '\n' && text[end] != '\r')
             end++;
-        if (end - start > keyLength && memcmp(text + start, JavaVersionKey, keyLength) == 0) {
+        if (end - start > keyLength && memcmp(text + start, key, nameLength) == 0 && text[start + nameLength] == '=') {
             size_t from = start + keyLength, to = end;
             while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t'))
                 to--;
@@ -24,7 +30,7 @@ Flag releaseJavaVersion(const char *text, size_t length, char *version, size_t c
                 to--;
             }
             if (to > from && memchr(text + from, '\0', to - from) == NULL) {
-                textCopyN(version, capacity, text + from, to - from);
+                textCopyN(value, capacity, text + from, to - from);
                 return 1;
             }
         }

@@ -14,6 +14,9 @@
 // another key). False, with version empty, when no such line gives a
 // non-empty value.
 Flag releaseJavaVersion(const char *text, size_t length, char *version, size_t capacity);
+// The same for any key of the file (IMPLEMENTOR, OS_ARCH, ...), named
+// without its "=".
+Flag releaseValue(const char *text, size_t length, const char *key, char *value, size_t capacity);
 
 // The machine field of a Windows program's header, from its first length
 // bytes: 0x14c (x86), 0x8664 (x64), 0xaa64 (ARM64), ...; 0 when the bytes

@@ -2,7 +2,7 @@
 
 #include "check/VersionBoundsCheck.h"
 #include "check/VersionPitfalls.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 #include "jvm/find/NumericVersionRule.h"
 
 static const char NumericRuleHint[] = "jvmVersionRule=numeric";

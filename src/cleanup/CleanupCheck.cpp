@@ -1,7 +1,7 @@
 #include "util/platform.h"
 
 #include "cleanup/CleanupCheck.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 struct FolderIdentity {
     DWORD volume;
@@ -72,7 +72,7 @@ static CleanupRefusal judgeFolder(const char *path, const ProtectedFolderList *l
         return refusal;
     if (!holdsFile(path, QivControlFilename))
         return CleanupNoControlFile;
-    if (!holdsFile(path, "installer.exe"))
+    if (!holdsFile(path, InstallerFilename))
         return CleanupNoInstaller;
     return CleanupAllowed;
 }

@@ -1,7 +1,7 @@
 #include "util/text.h"
 
 #include "cleanup/CleanupFolderRules.h"
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
 
 static const char CopyPrefix[] = "tavrix-cleanup-";
 static const char CopySuffix[] = ".exe";

@@ -3,7 +3,7 @@
 
 #include "cleanup/Cleanup.h"
 #include "cleanup/InstallerWait.h"
-#include "launcher/DllSearch.h"
+#include "util/DllSearch.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
 {

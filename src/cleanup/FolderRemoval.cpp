@@ -1,7 +1,7 @@
 #include "util/platform.h"
 
 #include "cleanup/FolderRemoval.h"
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
 #include "util/LinkRemoval.h"
 #include "util/PatientRemoval.h"
 #include "util/ansipath.h"

@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include "cleanup/InstallerWait.h"
+#include "package/PackageFileNames.h"
 
 static Flag isFileFree(const char *path)
 {
@@ -19,8 +20,8 @@ static Flag isFileFree(const char *path)
 
 Flag isInstallerGone(const char *folder)
 {
-    char *semaphore = textAllocFormat("%s\\__qivinstall.sem", folder);
-    char *installer = textAllocFormat("%s\\installer.exe", folder);
+    char *semaphore = textAllocFormat("%s\\%s", folder, WaitInstallFilename);
+    char *installer = textAllocFormat("%s\\%s", folder, InstallerFilename);
     Flag gone = semaphore && installer && GetFileAttributesA(semaphore) == INVALID_FILE_ATTRIBUTES &&
                 isFileFree(installer);
     free(semaphore);

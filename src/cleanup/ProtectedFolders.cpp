@@ -1,7 +1,7 @@
 #include "util/platform.h"
 
 #include "cleanup/ProtectedFolders.h"
-#include "jvm/install/RegistryText.h"
+#include "util/RegistryText.h"
 #include "util/ansipath.h"
 
 enum { PathCapacity = 4096 };

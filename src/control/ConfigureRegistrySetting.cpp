@@ -2,7 +2,7 @@
 
 #include "control/ConfigureRegistrySetting.h"
 #include "control/ControlGrammar.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 Flag readConfigureRegistrySetting(Trace &tracer, int charactersPerRead)
 {

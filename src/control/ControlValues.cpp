@@ -2,14 +2,13 @@
 
 #include "control/ControlGrammar.h"
 #include "control/ControlValues.h"
+#include "package/PackageFileNames.h"
 
 static const char DefaultLoaderClasspath[] = ".;install.jar";
 static const char DefaultVersion[] = "1.4";
 static const char DefaultJvm[] = "JRE";
 static const char OldDefaultJreFilename[] = "jre.exe";
 static const char OldDefaultJrewFilename[] = "jrew.exe";
-static const char NewDefaultJreFilename[] = "java.exe";
-static const char NewDefaultJrewFilename[] = "javaw.exe";
 
 bool isFilenameChar(char c)
 {
@@ -110,8 +109,8 @@ void normaliseJvmCommandName(char *name, size_t capacity, bool userTrace)
     if (!userTrace) {
         if (textStartsWith(scratch, OldDefaultJreFilename))
             textCopy(scratch, LauncherScratchCapacity, OldDefaultJrewFilename);
-        else if (textStartsWith(scratch, NewDefaultJreFilename))
-            textCopy(scratch, LauncherScratchCapacity, NewDefaultJrewFilename);
+        else if (textStartsWith(scratch, JavaLauncherFilename))
+            textCopy(scratch, LauncherScratchCapacity, JavawLauncherFilename);
     }
 
     textCopy(name, capacity, scratch);

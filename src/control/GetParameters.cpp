@@ -1,12 +1,12 @@
 #include "util/platform.h"
 
 #include "control/ControlGrammar.h"
+#include "control/ControlText.h"
 #include "control/ControlValues.h"
 #include "control/GetParameters.h"
 #include "control/LineEndings.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
-static const char TempControlFilename[] = "__qiv.control";
 
 static const char OpenControlFailed[] = "Unable to open qiv.control";
 static const char ConvertControlFailed[] = "Unable to convert line endings for qiv.control";
@@ -58,6 +58,13 @@ Flag GetParameters::convertLineEndings(const char *filename)
     FILE *in = fopen(filename, "rb");
     if (!in) {
         reportFailure(OpenControlFailed);
+        return 0;
+    }
+    // UTF-16 or NUL bytes would read as a file without keys: refused by name
+    ControlTextFault fault = controlTextFaultOfStream(in);
+    if (fault != ControlTextIsText || fseek(in, 0, SEEK_SET) != 0) {
+        fclose(in);
+        reportFailure(fault != ControlTextIsText ? controlTextFaultText(fault) : OpenControlFailed);
         return 0;
     }
     FILE *out = fopen(TempControlFilename, "wb");

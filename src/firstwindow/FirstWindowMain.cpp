@@ -17,7 +17,7 @@
 #include "firstwindow/PayloadTake.h"
 #include "install/StatusCatalogue.h"
 #include "language/Language.h"
-#include "launcher/DllSearch.h"
+#include "util/DllSearch.h"
 #include "launcher/StatusWindow.h"
 #include "report/ProgressBar.h"
 #include "report/ProgressRule.h"

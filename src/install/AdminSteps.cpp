@@ -1,7 +1,7 @@
 #include "util/text.h"
 
 #include "install/AdminSteps.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 #include "jvm/install/InstallPaths.h"
 
 Flag folderIsUnder(const char *folder, const char *base)

@@ -6,7 +6,7 @@
 #include "util/RegistryPath.h"
 #include "util/WinVersion.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 // Where the registry keeps the Windows folder, in the order asked.
 struct HomeSource {

@@ -3,7 +3,7 @@
 #include "control/ConfigureRegistrySetting.h"
 #include "control/ControlGrammar.h"
 #include "install/Install.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char NativeJvmInstalled[] = "nativeJvmInstalled";
 

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "install/InstallResult.h"
+#include "package/InstallResult.h"
 
 extern HWND hDlgMain;              // the status dialog; cleared when it is destroyed
 extern char *waitInstallFilename;  // full path of "__qivinstall.sem"

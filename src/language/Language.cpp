@@ -2,7 +2,7 @@
 
 #include "language/Language.h"
 #include "language/LanguageAliases.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char InternationalKey[] = "Control Panel\\International";
 static const char LocaleNameValue[] = "LocaleName";

@@ -7,7 +7,8 @@
 #include "install/Install.h"
 #include "install/ProcessGlobals.h"
 #include "jvm/install/InstallJvm.h"
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
+#include "launch/TempJvmDirRule.h"
 #include "launch/LineReader.h"
 #include "launch/ManifestEntry.h"
 #include "launch/NativeRecord.h"
@@ -17,9 +18,8 @@
 #include "util/SafeWrite.h"
 #include "util/ansipath.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
-static const char SystemLogFilename[] = "changes.txt";
 static const char WriteTestFilename[] = "__qivtest.zos";
 static const char LogPattern[] = "*.log";
 static const char BinDir[] = "bin";

@@ -3,7 +3,7 @@
 #include "launch/ArgumentVector.h"
 #include "launch/ExecCommand.h"
 #include "launch/Spawn.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 ExecCommand::ExecCommand()
 {

@@ -1,6 +1,6 @@
 #include "util/text.h"
 
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
 #include "launch/ManifestEntry.h"
 
 static const char ManifestNamePrefix[] = "Name: ";

@@ -1,7 +1,7 @@
 #include "util/text.h"
 
 #include "launch/NativeRecord.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 void clearNativeRecord(NativeRecord *record)
 {

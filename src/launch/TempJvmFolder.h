@@ -8,7 +8,8 @@
 #ifndef TAVRIX_LAUNCH_TEMPJVMFOLDER_H
 #define TAVRIX_LAUNCH_TEMPJVMFOLDER_H
 
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
+#include "launch/TempJvmDirRule.h"
 
 // The verdict on folder (as the record names it); full receives its full
 // long path. windowsFolder: the run's Windows folder (may be empty).

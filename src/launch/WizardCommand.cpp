@@ -5,7 +5,7 @@
 #include "install/Install.h"
 #include "launch/ArgumentVector.h"
 #include "launch/WizardArguments.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static WizardTexts wizardTexts(const Install &install)
 {

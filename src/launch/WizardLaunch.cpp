@@ -11,7 +11,7 @@
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
 #include "launch/WizardArguments.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 enum { DisplayCommandCapacity = 10000 };
 
@@ -78,6 +78,7 @@ Flag Install::_runInstaller(char **argv)
 
     launchCause[0] = '\0';
     int result = spawnWait(jvmPath, argv);
+    wizardExitCode = result;
     Flag started;
     if (result == -1) {
         int errorNumber = errno;

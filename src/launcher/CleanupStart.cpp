@@ -2,11 +2,10 @@
 
 #include "launcher/CleanupStart.h"
 
+#include "package/PackageFileNames.h"
 #include "util/FileIdentity.h"
 #include "util/fileutil.h"
 
-static const char CleanupFilename[] = "__cleanup.exe";
-static const char TempCleanupFilename[] = "cleanup.exe";
 
 // A file of the unpack folder by its full path: the worker may have left
 // the process in another current folder.
@@ -22,10 +21,10 @@ Flag startOrRemoveCleanup(const char *currentFolder, const char *startFolder)
     // long one) is still the folder the user started from: never handed to
     // the clean-up program for deletion.
     if (startFolder[0] && _stricmp(startFolder, currentFolder) != 0 && !isSameOnDisk(startFolder, currentFolder)) {
-        char *program = inFolder(currentFolder, CleanupFilename);
+        char *program = inFolder(currentFolder, CleanupCopyFilename);
         char *argument = cleanupArgument(currentFolder);
         if (program && argument) {
-            const char *argv[] = {CleanupFilename, argument, NULL};
+            const char *argv[] = {CleanupCopyFilename, argument, NULL};
             intptr_t process = _spawnv(_P_NOWAIT, program, argv);
             if (process != -1) {
                 CloseHandle((HANDLE)process);
@@ -36,7 +35,7 @@ Flag startOrRemoveCleanup(const char *currentFolder, const char *startFolder)
         free(argument);
         return started;
     }
-    const char *names[] = {CleanupFilename, TempCleanupFilename};
+    const char *names[] = {CleanupCopyFilename, CleanupProgramFilename};
     for (size_t i = 0; i < sizeof names / sizeof names[0]; i++) {
         char *path = inFolder(currentFolder, names[i]);
         if (path)

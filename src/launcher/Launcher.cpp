@@ -14,7 +14,7 @@
 #include "launcher/UsableFolder.h"
 #include "launcher/WaitLoop.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 enum { FolderCapacity = 5001 };
 

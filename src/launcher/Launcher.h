@@ -8,7 +8,7 @@
 
 // commandLine: the text after the program name, as the entry receives it.
 // Returns the process's exit code: the install's result (InstallResult,
-// install/InstallResult.h), 0 only when the wizard was started and proved
+// package/InstallResult.h), 0 only when the wizard was started and proved
 // its start. It returns only after the worker thread has ended.
 int runLauncher(HINSTANCE instance, char *commandLine, int showCommand);
 

@@ -5,10 +5,9 @@
 #include "install/Install.h"
 #include "install/ProcessGlobals.h"
 #include "launcher/SwitchSplit.h"
+#include "package/PackageFileNames.h"
 #include "util/fileutil.h"
 
-static const char TempCleanupFilename[] = "cleanup.exe";
-static const char CleanupFilename[] = "__cleanup.exe";
 
 InstallResult startProgram(Flag quiet, Flag properties, const char *details)
 {
@@ -33,7 +32,7 @@ void __cdecl startMainThread(void *argument)
 
     // The window thread starts or deletes this copy at the very end; a
     // package without "cleanup.exe" simply has none.
-    copyFile(TempCleanupFilename, CleanupFilename);
+    copyFile(CleanupProgramFilename, CleanupCopyFilename);
 
     installResult = startProgram(quiet, properties, details ? details : noDetails);
     free(details);

@@ -5,7 +5,7 @@
 #ifndef TAVRIX_LAUNCHER_MAINTHREAD_H
 #define TAVRIX_LAUNCHER_MAINTHREAD_H
 
-#include "install/InstallResult.h"
+#include "package/InstallResult.h"
 #include "util/text.h"
 
 // Thread entry in the form _beginthread expects; the argument is the

@@ -3,7 +3,7 @@
 #include "launcher/StartDir.h"
 #include "util/SafeWrite.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 enum { StartDirLineRead = StartDirCapacity - 1 }; // at most 4999 characters
 

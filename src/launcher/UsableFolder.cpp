@@ -7,7 +7,7 @@
 #include "report/Log.h"
 #include "util/ansipath.h"
 #include "util/wide.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 // The log takes 8-bit text: the folder appears there as the code page
 // spells it; the box shows it as it is.

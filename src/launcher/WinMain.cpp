@@ -1,7 +1,7 @@
 // The process entry of installer.exe.
 #include "util/platform.h"
 
-#include "launcher/DllSearch.h"
+#include "util/DllSearch.h"
 #include "launcher/Launcher.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "launch/ManifestEntry.h"
+#include "package/PackageFileNames.h"
 #include "pack/WindowsName.h"
 
 const char PackManifestPath[] = "META-INF/MANIFEST.MF";
@@ -37,7 +38,7 @@ std::string packManifest(const std::vector<std::string> &unpackedFiles, unsigned
     text += "\r\n";
     for (const std::string &file : unpackedFiles) {
         std::string folded = foldCase(file);
-        if (folded == "qiv.control" || folded == "installer.exe")
+        if (folded == QivControlFilename || folded == InstallerFilename)
             continue;
         if (folded.find('\\') == std::string::npos && endsWith(folded, ".log"))
             continue;
@@ -59,7 +60,7 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
                  std::string *error)
 {
     // names the setup program or tavrix-pack write themselves
-    static const char *const Reserved[] = {"installer.exe", "cleanup.exe", "firstwindow.exe", "startdir.txt",
+    static const char *const Reserved[] = {InstallerFilename, CleanupProgramFilename, FirstWindowName, StartDirFilename,
                                            "meta-inf/manifest.mf"};
     std::map<std::string, std::string> seen; // folded path -> path as found
     PackPlan result;
@@ -135,12 +136,12 @@ bool planPackage(const PackFolderContent &content, const PackAddedParts &parts, 
         const std::string *source;
         const char *name;
         bool program;
-    } added[] = {{&parts.installer, "installer.exe", true}, {&parts.cleanup, "cleanup.exe", true},
-                 {&parts.testClass, "TestJvm.class", false}, {&parts.starterClass, "TavrixStart.class", false}};
+    } added[] = {{&parts.installer, InstallerFilename, true}, {&parts.cleanup, CleanupProgramFilename, true},
+                 {&parts.testClass, TestJvmFilename, false}, {&parts.starterClass, StarterClassFilename, false}};
     for (const Added &part : added) {
-        if (std::string(part.name) == "TestJvm.class" && hasTestClass)
+        if (std::string(part.name) == TestJvmFilename && hasTestClass)
             continue;
-        if (std::string(part.name) == "TavrixStart.class" && (hasStarterClass || part.source->empty()))
+        if (std::string(part.name) == StarterClassFilename && (hasStarterClass || part.source->empty()))
             continue;
         PackEntry entry;
         entry.source = *part.source;

@@ -1,14 +1,19 @@
 #include "pack/SetupScript.h"
 
 #include "firstwindow/SetupPayload.h"
-#include "install/InstallResult.h"
-#include "install/PackageFileNames.h"
+#include "package/InstallResult.h"
+#include "package/PackageFileNames.h"
 #include "pack/NsisText.h"
+#include "pack/SetupCommandLine.h"
+#include "pack/SetupEnvironment.h"
 #include "pack/SetupSwitches.h"
 #include "util/ProtectedFolderSddl.h"
 
 static_assert(SetupUnpackFailedCode == 20, "the script's failure handler sets 20");
 static_assert(SetupDamagedCode == 2, "the script's failure handler sets 2 for a damaged payload");
+static_assert(SetupCommandLineTooLongCode != SetupUnpackFailedCode && SetupCommandLineTooLongCode != SetupStartFailedCode &&
+                  SetupCommandLineTooLongCode > InstallNeedsAdministrator,
+              "a code of its own, apart from installer.exe's");
 
 const char UnpackFolderSddl[] = TAVRIX_PROTECTED_FOLDER_SDDL;
 
@@ -61,6 +66,7 @@ Var pin
 Var silent
 Var firstWindow
 Var damaged
+Var elevated
 
 Function .onInit
   ; the one "$" that names from the package folder use
@@ -69,8 +75,10 @@ Function .onInit
   StrCpy $pin 0
   StrCpy $firstWindow 0
   StrCpy $damaged 0
+  Call decideElevated
   Call readArguments
   Call decideQuiet
+  Call commandLineCheck
 FunctionEnd
 
 ; The arguments: the command line after the program name and its blanks.
@@ -167,7 +175,7 @@ FunctionEnd
 // following a reparse point, and held without sharing its deletion until
 // the setup program ends: no one can rename it away and put another folder
 // in its place.
-static std::string unpackFolderScript(PackArch arch, const std::string &sddl)
+static std::string unpackFolderScript(PackArch arch, PackRunAs runAs)
 {
     // SECURITY_ATTRIBUTES: nLength, lpSecurityDescriptor, bInheritHandle
     const char *attributes =
@@ -175,8 +183,7 @@ static std::string unpackFolderScript(PackArch arch, const std::string &sddl)
     return std::string(R"(
 Section
   ; a new folder of its own under the temporary folder, for nobody else
-  StrCpy $9 ")") + sddl + R"("
-  System::Call "advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w r9, i 1, *p .r3, p 0) i .r4"
+)") + unpackFolderSddlScript(runAs) + R"(  System::Call "advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w r9, i 1, *p .r3, p 0) i .r4"
   IntCmp $4 0 failed
   System::Call ")" + attributes + R"("
   System::Call "kernel32::GetCurrentProcessId() i .r6"
@@ -299,13 +306,16 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
         std::string level = "RequestExecutionLevel ";
         script.replace(script.find(level + "admin"), level.size() + 5, level + nsisExecutionLevel(runAs));
     }
-    script += deploymentSwitchesScript(runAs);
+    script += elevationScript();
+    script += deploymentSwitchesScript();
+    script += environmentScript(runAs);
+    script += commandLineCheckScript();
     bool firstWindow = !plan.entries.empty() && plan.entries[0].added && plan.entries[0].name == FirstWindowName;
     if (firstWindow)
         script += firstWindowScript(arch, plan.payloadBytes);
     else
         script += "\nFunction firstWindowUp\nFunctionEnd\n\nFunction closeFirstWindow\nFunctionEnd\n";
-    script += unpackFolderScript(arch, unpackFolderSddlFor(runAs));
+    script += unpackFolderScript(arch, runAs);
     script += "\n  ; the package\n";
     for (const std::string &folder : plan.folders)
         script += "  CreateDirectory " + unpackPath(folder) + "\n  IfErrors failed\n";

@@ -27,11 +27,13 @@ enum {
     SetupDamagedCode = 2,       // the setup program is damaged
     SetupUnpackFailedCode = 20, // the package could not be unpacked
     SetupStartFailedCode = 21,  // installer.exe could not be started
+    SetupCommandLineTooLongCode = 22, // the command line would reach installer.exe cut (SetupCommandLine.h)
 };
 
 // The unpack folder's security descriptor: a protected DACL that gives
 // SYSTEM and the Administrators full control, inherited by everything in
-// it, and nobody else anything.
+// it, and nobody else anything (a user or highest program run without
+// elevation adds its owner: unpackFolderSddlFor).
 extern const char UnpackFolderSddl[];
 // Names the setup program tries for its unpack folder before it gives up
 // (SetupUnpackFailedCode); the first UnpackPlainNames of them are
@@ -54,6 +56,9 @@ const char *nsisTarget(PackArch arch);
 // "Tavrix Installer" and no version block.
 // runAs: the rights the program asks for (RequestExecutionLevel, the
 // unpack folder's descriptor, the rights installer.exe is started with).
+// Whether it runs elevated is decided as it runs (elevationScript), before
+// its command line is checked (SetupCommandLine.h) and its children's
+// environment set (SetupEnvironment.h).
 std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &filesFolder,
                         const std::string &outFile, const std::string &identityLines = "",
                         PackRunAs runAs = RunAsAdmin);

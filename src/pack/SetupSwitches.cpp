@@ -1,9 +1,5 @@
 #include "pack/SetupSwitches.h"
 
-#include "pack/SetupRights.h"
-
-const char InstallFolderVariable[] = "TAVRIX_INSTALL_DIR";
-
 // deploymentSwitches walks the tokens as the NSIS stub does: blanks skipped,
 // a token that starts with a double quote runs through the next one, any
 // other to the next blank. $R0 collects what is handed on, each kept token
@@ -84,22 +80,9 @@ quiet:
   StrCpy $quiet 1
 done:
 FunctionEnd
-
-; the environment installer.exe and the wizard inherit: "/D=<folder>" (the
-; NSIS stub keeps it in $INSTDIR) as a variable the wizard can read, and
-; the rights of a setup program that runs without elevation
-Function environmentForInstaller
 )";
 
-std::string deploymentSwitchesScript(PackRunAs runAs)
+std::string deploymentSwitchesScript()
 {
-    std::string script = DeploymentSwitches;
-    const char *layer = childCompatLayer(runAs);
-    if (*layer)
-        script += std::string("  System::Call 'kernel32::SetEnvironmentVariableW(w \"__COMPAT_LAYER\", w \"") + layer +
-                  "\")'\n";
-    script += "  StrCmp $INSTDIR \"\" done\n";
-    script += std::string("  System::Call 'kernel32::SetEnvironmentVariableW(w \"") + InstallFolderVariable +
-              "\", w \"$INSTDIR\")'\ndone:\nFunctionEnd\n";
-    return script;
+    return DeploymentSwitches;
 }

@@ -17,23 +17,15 @@
 //    command line by the NSIS stub itself, which keeps it in $INSTDIR: it
 //    never reaches installer.exe as install details. The setup program
 //    hands it to installer.exe, and through it to the wizard, as the
-//    environment variable InstallFolderVariable; without "/D=" the
-//    environment stays as it was.
+//    environment variable InstallFolderVariable (SetupEnvironment.h).
 // Platform-free.
 #ifndef TAVRIX_PACK_SETUPSWITCHES_H
 #define TAVRIX_PACK_SETUPSWITCHES_H
 
 #include <string>
 
-#include "pack/SetupRights.h"
-
-// The environment variable that carries a "/D=<folder>" to the wizard.
-extern const char InstallFolderVariable[];
-
-// The script functions deploymentSwitches, quietForInstaller and
-// environmentForInstaller (also the rights the children of a setup program
-// that runs without elevation take: childCompatLayer). They use the
-// variables $arguments, $quiet and $silent.
-std::string deploymentSwitchesScript(PackRunAs runAs);
+// The script functions deploymentSwitches and quietForInstaller. They use
+// the variables $arguments, $quiet and $silent.
+std::string deploymentSwitchesScript();
 
 #endif

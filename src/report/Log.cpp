@@ -3,7 +3,7 @@
 #include <io.h>
 
 #include "util/text.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 void logLineTo(FILE *file, const char *text)
 {

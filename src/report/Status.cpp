@@ -5,7 +5,7 @@
 #include "report/ErrorText.h"
 #include "report/Status.h"
 #include "util/wide.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 Status::Status() : quietMode(0)
 {

@@ -10,7 +10,7 @@
 #ifndef TAVRIX_REPORT_TRACE_H
 #define TAVRIX_REPORT_TRACE_H
 
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 #include "report/Log.h"
 #include "report/Status.h"
 

@@ -3,7 +3,7 @@
 #include "security/Security.h"
 #include "security/SecurityPath.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 // A destination that is a folder, or ends in a separator, names no file: an
 // install there would report success without installing anything.

@@ -5,9 +5,8 @@
 #include "security/Security.h"
 #include "util/fileutil.h"
 #include "util/wide.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
-static const char SystemLogFilename[] = "changes.txt";
 enum { LanguageBufferCapacity = 1000 };
 
 Flag Security::backupFile(const char *path)

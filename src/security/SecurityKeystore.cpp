@@ -5,7 +5,7 @@
 #include "security/Security.h"
 #include "util/WinVersion.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char LibDir[] = "lib";
 static const char SecurityDir[] = "security";

@@ -6,6 +6,11 @@
 const unsigned long FolderChangeRights = 0x2UL | 0x4UL | 0x10UL | 0x40UL | 0x100UL | 0x10000UL | 0x40000UL |
                                          0x80000UL | 0x10000000UL | 0x40000000UL;
 
+bool installingAccountIsTrusted(TokenDefaultOwner defaultOwner)
+{
+    return defaultOwner == DefaultOwnerIsAccount || defaultOwner == DefaultOwnerOtherGroup;
+}
+
 FolderTrustVerdict judgeFolderTrust(const FolderSecuritySummary *summary)
 {
     if (!summary)
@@ -32,7 +37,7 @@ const char *folderTrustText(FolderTrustVerdict verdict)
     case FolderTrusted:
         return "only SYSTEM, Administrators, TrustedInstaller or the installing account can change it";
     case FolderOwnerUntrusted:
-        return "its owner is not SYSTEM, Administrators, TrustedInstaller or the installing account";
+        return "its owner is not SYSTEM, Administrators, TrustedInstaller or the installing account as owner of what it creates";
     case FolderWithoutDacl:
         return "it has no DACL: everyone can change it";
     case FolderOthersMayChange:
@@ -45,6 +50,8 @@ const char *folderTrustText(FolderTrustVerdict verdict)
         return "it is a junction, mount point or link";
     case FolderNotAFolder:
         return "it is not a folder";
+    case FileNotAFile:
+        return "it is not a file";
     }
     return "unknown";
 }

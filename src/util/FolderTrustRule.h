@@ -1,6 +1,8 @@
 // Whether a folder that an elevated run did not make itself may still hold
-// the programs it runs: only when nobody but SYSTEM, the Administrators,
-// TrustedInstaller or the installing account can change it. The rule judges
+// the programs it runs (and whether such a program file may be run): only
+// when nobody but SYSTEM, the Administrators, TrustedInstaller or the
+// installing account can change it, the installing account only when it is
+// the default owner of what this process creates. The rule judges
 // a summary of the folder's owner and DACL (FolderTrust.h reads one from a
 // security descriptor); it also names the folder roots that are never
 // judged. Platform-free.
@@ -11,10 +13,30 @@
 
 // Who an account of the owner or of an access entry is, for this rule.
 enum TrustPrincipal {
-    PrincipalTrusted, // SYSTEM, Administrators, TrustedInstaller, the installing account
+    PrincipalTrusted, // SYSTEM, Administrators, TrustedInstaller; the installing account as
+                      // installingAccountIsTrusted says
     PrincipalCreator, // CREATOR OWNER, CREATOR GROUP, OWNER RIGHTS: whoever made a child, or the owner
     PrincipalOther,   // anyone else: Everyone, Users, Authenticated Users, Interactive, a user, a group
 };
+
+// Who the process token names as the default owner of what the process
+// creates, seen from the installing account (the token's user).
+enum TokenDefaultOwner {
+    DefaultOwnerIsAccount,   // the account itself: a standard user, an account whose token says so
+    DefaultOwnerTrustedByItself, // SYSTEM, the Administrators, TrustedInstaller: an administrator
+                                 // elevated through UAC (or any administrator on Windows XP)
+    DefaultOwnerOtherGroup,  // a group of the account (Wine names the user's primary group, yet
+                             // gives every file it creates the user as owner)
+    DefaultOwnerUnknown,     // the token could not be read
+};
+
+// Whether a folder owned by the installing account, or an entry of that
+// account, counts as trusted: only when nothing this process creates is
+// owned by another account that is trusted by itself. An administrator
+// elevated through UAC creates files owned by the Administrators, so a
+// folder owned by that user's account was made by the same user's
+// unelevated programs and is not trusted.
+bool installingAccountIsTrusted(TokenDefaultOwner defaultOwner);
 
 enum { FolderTrustMaxEntries = 64 };
 
@@ -42,6 +64,7 @@ enum FolderTrustVerdict {
     FolderUnreadable,  // the descriptor could not be read
     FolderIsLink,      // a junction, mount point or symbolic link
     FolderNotAFolder,  // a file, or nothing, of that name
+    FileNotAFile,      // a folder, or nothing, where a program file was looked for
 };
 
 // The access bits that change a folder or what it holds: write or append

@@ -1,6 +1,6 @@
 #include "util/LinkSafety.h"
 
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
 
 static bool startsNoCase(const char *text, const char *prefix)
 {

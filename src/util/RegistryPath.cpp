@@ -1,6 +1,6 @@
 #include "util/platform.h"
 
-#include "jvm/install/RegistryText.h"
+#include "util/RegistryText.h"
 #include "util/RegistryPath.h"
 #include "util/ansipath.h"
 #include "util/wide.h"

@@ -83,6 +83,14 @@ static LinkVerdict judgeHandle(HANDLE handle, const wchar_t *meant)
     return verdict;
 }
 
+LinkVerdict judgeOpenedHandle(void *handle, const char *folder, const char *name)
+{
+    wchar_t *meant = meantWidePath(folder, name);
+    LinkVerdict verdict = meant ? judgeHandle((HANDLE)handle, meant) : LinkNoPath;
+    free(meant);
+    return verdict;
+}
+
 // A new file that turned out to be reached through a link goes again, by its
 // handle; where the system has no call for that it stays empty.
 static void deleteByHandle(HANDLE handle)

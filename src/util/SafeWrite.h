@@ -44,4 +44,8 @@ Flag appendFileSafely(const char *source, const char *folder, const char *name, 
 // is created with CREATE_NEW, written and deleted by its handle.
 Flag folderTakesNewFiles(const char *folder, const char *probeName);
 
+// The rule's verdict on an open handle (a HANDLE) of folder\name, from the
+// handle alone: for a check that opens a name to read what it is.
+LinkVerdict judgeOpenedHandle(void *handle, const char *folder, const char *name);
+
 #endif

@@ -1,7 +1,7 @@
 #include "util/platform.h"
 
 #include "util/WinVersion.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static unsigned long platformVersionWord()
 {

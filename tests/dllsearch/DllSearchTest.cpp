@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "launcher/DllSearch.h"
+#include "util/DllSearch.h"
 
 // Run in a program of its own: the restriction lasts for the whole process.
 namespace {

@@ -6,7 +6,7 @@
 #include "E2eFixture.h"
 
 #include "FileLinks.h"
-#include "install/InstallResult.h"
+#include "package/InstallResult.h"
 
 namespace {
 

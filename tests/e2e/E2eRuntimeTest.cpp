@@ -254,6 +254,130 @@ TEST_F(E2eRuntimeTest, RuntimeInstalledOnAMachineWithoutJava)
     EXPECT_EQ(std::vector<std::string>{}, leftInTemp());
 }
 
+// Packages whose control file asks only for a lowest version and names no
+// jvmVersion, with the fake archive as their runtime: installer.exe asks
+// each unpacked runtime its version and names its folder and registry key
+// for it (17.0.9, then 21.0.2 beside it), never ".0" or C:\jvm\jre\jre; and
+// no launcher of these runtimes is copied into the Windows folder.
+TEST_F(E2eRuntimeTest, RuntimesOfNoNamedVersionAreNamedForTheVersionsTheyReport)
+{
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, sizeof windows);
+    bool hadLaunchers =
+        fileExists(std::string(windows) + "\\java.exe") || fileExists(std::string(windows) + "\\javaw.exe");
+    WindowsFolderCopies copies;
+    std::string programFiles = registryString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
+    ASSERT_FALSE(programFiles.empty());
+    std::string javaSoft = programFiles + "\\JavaSoft";
+    ASSERT_FALSE(isFolder(javaSoft)) << "the scenario starts with no " << javaSoft;
+    std::string driveTree = programFiles.substr(0, 2) + "\\jvm\\jre";
+    bool hadDriveTree = isFolder(driveTree);
+    struct Removal {
+        std::string javaSoft, driveTree;
+        bool keepDriveTree;
+        ~Removal()
+        {
+            removeTree(javaSoft);
+            if (!keepDriveTree) {
+                removeTree(driveTree);
+                RemoveDirectoryA(driveTree.substr(0, driveTree.rfind('\\')).c_str()); // "jvm", when empty
+            }
+        }
+    } removal = {javaSoft, driveTree, hadDriveTree};
+
+    const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
+    struct Case {
+        const char *minimum;
+        const char *reports;
+        const char *head;
+    } cases[] = {{"11", "17.0.9", "17.0"}, {"21", "21.0.2", "21.0"}};
+    std::vector<std::string> homes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reports);
+        InstallPackage package(std::string("lowest") + c.minimum);
+        package.addStandardFiles();
+        package.writeControl(std::string("jvmVersionRule=numeric\r\njvmMinVersion=") + c.minimum +
+                             "\r\njvmSelfExtractor=jre-setup.exe\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
+        package.copyFile(programFolder() + "\\fakesfx.exe", "jre-setup.exe");
+        package.addFile("fakesfx.ini", "msvcrt=no\r\nfakejava=" + programFolder() + "\\fakejava.exe\r\njvm.version=" +
+                                           c.reports + "\r\n");
+        InstallerRun run(package, "-q C:\\answers.txt");
+        ASSERT_TRUE(run.waitForEnd(240000));
+        EXPECT_EQ(0u, run.exitCode());
+        std::string home = javaSoft + "\\JRE" + c.head + "\\" + c.reports;
+        std::string lower = home;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        std::string registered = registryString(Jre + "\\" + c.head, "JavaHome");
+        std::transform(registered.begin(), registered.end(), registered.begin(), ::tolower);
+        EXPECT_EQ(lower, registered);
+        registered = registryString(Jre + "\\" + c.reports, "JavaHome");
+        std::transform(registered.begin(), registered.end(), registered.begin(), ::tolower);
+        EXPECT_EQ(lower, registered);
+        EXPECT_TRUE(fileExists(home + "\\bin\\javaw.exe")) << home;
+        // the test run and the wizard ran on the copy in its named folder
+        std::vector<FakeJvmRun> runs = FakeJvm::runs(home);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ("wizard", runs.back().mode);
+        homes.push_back(home);
+    }
+    EXPECT_EQ("17.0", registryString(Jre, "CurrentVersion"));
+    EXPECT_FALSE(keyExists(Jre + "\\.0"));
+    EXPECT_EQ((std::vector<std::string>{"JRE17.0", "JRE21.0"}), folderEntries(javaSoft));
+    EXPECT_NE(0, _strnicmp(homes[1].c_str(), (homes[0] + "\\").c_str(), homes[0].size() + 1)) << "inside the first";
+    EXPECT_TRUE(hadDriveTree || !isFolder(driveTree)) << driveTree;
+    if (!hadLaunchers) {
+        EXPECT_FALSE(fileExists(std::string(windows) + "\\java.exe"));
+        EXPECT_FALSE(fileExists(std::string(windows) + "\\javaw.exe"));
+    }
+}
+
+// The same package packed with tavrix-pack --runtime: the package's copy
+// of the control file names the runtime's version (from its release file),
+// so the setup program installs it under 17.0.9.
+TEST_F(E2eRuntimeTest, LowestVersionOnlyPackagePackedWithItsRuntimeIsNamedForIt)
+{
+    WindowsFolderCopies copies;
+    std::string programFiles = registryString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
+    ASSERT_FALSE(programFiles.empty());
+    std::string javaSoft = programFiles + "\\JavaSoft";
+    ASSERT_FALSE(isFolder(javaSoft)) << "the scenario starts with no " << javaSoft;
+    // where such a runtime went before: the drive's "jvm\jre" tree
+    std::string driveTree = programFiles.substr(0, 2) + "\\jvm\\jre";
+    struct Removal {
+        std::string javaSoft, driveTree;
+        bool keepDriveTree;
+        ~Removal()
+        {
+            removeTree(javaSoft);
+            if (!keepDriveTree) {
+                removeTree(driveTree);
+                RemoveDirectoryA(driveTree.substr(0, driveTree.rfind('\\')).c_str());
+            }
+        }
+    } removal = {javaSoft, driveTree, isFolder(driveTree)};
+    fakeRuntime("17.0.9");
+    writeFileText(package + "\\install.jar", "jar");
+    std::string control = "jvmVersionRule=numeric\r\njvmMinVersion=11\r\njvmSelfExtractor=runtime-setup.exe\r\n"
+                          "loaderJavaCommand=tavrix.demo.Wizard\r\n";
+    writeFileText(package + "\\qiv.control", control);
+    std::string output;
+    ASSERT_EQ(0, pack(&output)) << output;
+    EXPECT_NE(std::string::npos, output.find("the package's copy gets jvmVersion=17.0.9")) << output;
+    EXPECT_EQ(control, readFileText(package + "\\qiv.control"));
+
+    EXPECT_EQ(0u, runQuietly(setup(), "-q details", downloads, temp, 240000));
+    const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
+    std::string installed = registryString(Jre + "\\17.0", "JavaHome");
+    std::string expected = javaSoft + "\\JRE17.0\\17.0.9";
+    std::transform(expected.begin(), expected.end(), expected.begin(), ::tolower);
+    std::transform(installed.begin(), installed.end(), installed.begin(), ::tolower);
+    EXPECT_EQ(expected, installed);
+    EXPECT_EQ("17.0", registryString(Jre, "CurrentVersion"));
+    EXPECT_FALSE(keyExists(Jre + "\\.0"));
+    EXPECT_EQ(std::vector<std::string>{"JRE17.0"}, folderEntries(javaSoft));
+    EXPECT_EQ(std::vector<std::string>{}, leftInTemp());
+}
+
 // The machine's JDK through the forwarding launchers as the runtime, into a
 // folder the package names and below it ./jre: the shipped test class and
 // the real console wizard run on the installed copy.

@@ -5,7 +5,7 @@
 #include "CleanupRuns.h"
 #include "E2eFixture.h"
 
-#include "install/InstallResult.h"
+#include "package/InstallResult.h"
 
 namespace {
 

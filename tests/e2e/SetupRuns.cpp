@@ -25,7 +25,7 @@ std::string machineOf(const std::string &program)
 
 bool startProgram(const std::string &program, const std::string &arguments,
                   const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
-                  PROCESS_INFORMATION *info, DWORD *startError)
+                  PROCESS_INFORMATION *info, DWORD *startError, HANDLE token)
 {
     std::string block;
     for (const auto &entry : environment)
@@ -47,8 +47,10 @@ bool startProgram(const std::string &program, const std::string &arguments,
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     *info = PROCESS_INFORMATION{};
-    if (!CreateProcessA(program.c_str(), line.data(), NULL, NULL, FALSE, 0, &block[0],
-                        folder.empty() ? NULL : folder.c_str(), &startup, info)) {
+    const char *in = folder.empty() ? NULL : folder.c_str();
+    if (token ? !CreateProcessAsUserA(token, program.c_str(), line.data(), NULL, NULL, FALSE, 0, &block[0], in,
+                                      &startup, info)
+              : !CreateProcessA(program.c_str(), line.data(), NULL, NULL, FALSE, 0, &block[0], in, &startup, info)) {
         *startError = GetLastError();
         return false;
     }
@@ -68,15 +70,45 @@ static void finishRun(HANDLE process, DWORD timeoutMs, QuietRun *run)
     CloseHandle(process);
 }
 
+// A start refused for a reason that another try cannot change: no such
+// program or folder, or a file that is no program.
+static bool startRefusedForGood(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+    case ERROR_INVALID_PARAMETER:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Starts the run; its process handle, or NULL (and run's start error) when
-// it cannot start.
+// it cannot start. Wine starts a Windows process as a Linux process of its
+// own (fork, exec of its loader, the new process's set-up with the
+// wineserver); on a loaded machine that can fail for a moment
+// (CreateProcess returns FALSE, no code of the program ran), so a start
+// refused for such a passing reason is tried again for a while before the
+// run counts as not started.
 static HANDLE startRun(const std::string &program, const std::string &arguments,
                        const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
-                       QuietRun *run)
+                       QuietRun *run, HANDLE token = NULL)
 {
     PROCESS_INFORMATION info;
-    if (!startProgram(program, arguments, environment, folder, &info, &run->startError))
-        return NULL;
+    const DWORD StartPatienceMs = 20000;
+    DWORD begun = GetTickCount();
+    for (;;) {
+        run->startAttempts++;
+        if (startProgram(program, arguments, environment, folder, &info, &run->startError, token))
+            break;
+        if (startRefusedForGood(run->startError) || GetTickCount() - begun > StartPatienceMs)
+            return NULL;
+        Sleep(250);
+    }
     run->started = true;
     CloseHandle(info.hThread);
     return info.hProcess;
@@ -95,10 +127,10 @@ QuietRun runToEnd(const std::string &program, const std::string &arguments,
 
 QuietRun runWatched(const std::string &program, const std::string &arguments,
                     const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
-                    DWORD timeoutMs, const std::function<void()> &look)
+                    DWORD timeoutMs, const std::function<void()> &look, HANDLE token)
 {
     QuietRun run;
-    HANDLE process = startRun(program, arguments, environment, folder, &run);
+    HANDLE process = startRun(program, arguments, environment, folder, &run, token);
     if (!process)
         return run;
     DWORD start = GetTickCount();
@@ -110,6 +142,46 @@ QuietRun runWatched(const std::string &program, const std::string &arguments,
     }
     finishRun(process, 0, &run);
     return run;
+}
+
+// TokenIsElevated of a token; true where the system cannot say.
+static bool tokenElevated(HANDLE token)
+{
+    TOKEN_ELEVATION elevation = {};
+    DWORD got = 0;
+    return !GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &got) ||
+           elevation.TokenIsElevated != 0;
+}
+
+HANDLE unelevatedToken(std::string *why)
+{
+    HANDLE own = NULL, limited = NULL;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &own)) {
+        *why = "OpenProcessToken failed with error " + std::to_string(GetLastError());
+        return NULL;
+    }
+    HANDLE base = own, linked = NULL;
+    if (tokenElevated(own)) {
+        TOKEN_LINKED_TOKEN link = {};
+        DWORD got = 0;
+        if (!GetTokenInformation(own, TokenLinkedToken, &link, sizeof link, &got)) {
+            *why = "no limited token is linked to this elevated one: error " + std::to_string(GetLastError());
+            CloseHandle(own);
+            return NULL;
+        }
+        base = linked = link.LinkedToken;
+    }
+    if (!DuplicateTokenEx(base, TOKEN_ALL_ACCESS, NULL, SecurityImpersonation, TokenPrimary, &limited))
+        *why = "DuplicateTokenEx failed with error " + std::to_string(GetLastError());
+    else if (tokenElevated(limited)) {
+        *why = "the linked token is elevated as well";
+        CloseHandle(limited);
+        limited = NULL;
+    }
+    if (linked)
+        CloseHandle(linked);
+    CloseHandle(own);
+    return limited;
 }
 
 void noteBarPercent(HWND bar, std::vector<int> *values)

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
 #include "launch/LineReader.h"
 #include "launch/ManifestEntry.h"
 #include "util/text.h"

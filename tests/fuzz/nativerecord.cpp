@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
+#include "launch/TempJvmDirRule.h"
 #include "launch/LineReader.h"
 #include "launch/NativeRecord.h"
 #include "util/text.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
 #include "launch/LineReader.h"
 #include "util/text.h"
 

@@ -351,3 +351,49 @@ TEST_F(JvmConfigure, OddVersionsGiveDefinedEntries)
     EXPECT_TRUE(RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, Jre).empty());
     EXPECT_EQ(1, traced("Warning: Windows registry *not* configured properly"));
 }
+
+// An empty version names no registry key: no "Java Runtime Environment\.0",
+// no empty "CurrentVersion"; the trace says why, and the JVM is configured.
+TEST_F(JvmConfigure, EmptyVersionRegistersNothing)
+{
+    createHome({"java.exe", "javaw.exe"});
+    ASSERT_TRUE(configure("", "JRE", "javaw.exe"));
+    EXPECT_TRUE(RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, JavaSoft).empty());
+    EXPECT_EQ("(absent)", machineValue(Jre, "CurrentVersion"));
+    EXPECT_EQ(1, traced("no version of the JVM is known: nothing registered for " + home));
+    EXPECT_FALSE(fileExists(windows + "\\javaw.exe"));
+    ASSERT_TRUE(configure("", "JDK", "javaw.exe"));
+    EXPECT_TRUE(RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, JavaSoft).empty());
+}
+
+// A launcher of Java 9 or later finds its runtime by its own folder: none
+// is copied into the Windows folder from such a JVM, named so by its
+// version or holding the runtime image lib\modules, even as the current JRE.
+TEST_F(JvmConfigure, NoLauncherCopiesFromARuntimeWhoseLauncherNeedsItsFiles)
+{
+    createHome({"java.exe", "javaw.exe"});
+    struct Case {
+        const char *version;
+        bool modules; // the home holds lib\modules
+        bool copied;
+    } cases[] = {
+        {"1.8.0_392", false, true}, {"17.0.9", false, false}, {"9", false, false},
+        {"21.0.2", true, false},    {"1.8.0", true, false},   {"10.0.2", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, JavaSoft.c_str());
+        for (const char *name : {"\\java.exe", "\\javaw.exe", "\\system\\msvcrt.dll"})
+            DeleteFileA((windows + name).c_str());
+        DeleteFileA((home + "\\lib\\modules").c_str());
+        if (c.modules) {
+            makeFolders(home + "\\lib");
+            writeFileText(home + "\\lib\\modules", "image");
+        }
+        ASSERT_TRUE(configure(c.version, "JRE", "javaw.exe"));
+        EXPECT_NE("(absent)", machineValue(Jre, "CurrentVersion")); // the current JRE, registered
+        EXPECT_EQ(c.copied, fileExists(windows + "\\javaw.exe"));
+        EXPECT_EQ(c.copied, fileExists(windows + "\\java.exe"));
+    }
+    EXPECT_EQ(5, traced("no launcher copies into the Windows folder: the launcher needs its runtime's files"));
+}

@@ -8,7 +8,7 @@
 #include "JvmInstallSupport.h"
 #include "MachineRegistry.h"
 #include "TestSupport.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 #include "jvm/install/InstallJvm.h"
 
 static const std::string Jre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";

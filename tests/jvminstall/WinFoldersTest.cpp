@@ -127,7 +127,7 @@ TEST_F(WinFolders, ProgramsFolderFollowsTheRunsRightsFromVistaOn)
     std::string local = folder->file("Local");
     for (const std::string &made : {documents, programFiles, local})
         makeFolders(made);
-    pointProgramsFolder(documents);
+    pointSharedDocumentsFolder(documents);
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE, WinKey, "ProgramFilesDir", programFiles);
     RegistrySandbox::setString(HKEY_CURRENT_USER,
                                "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
@@ -168,7 +168,7 @@ TEST_F(WinFolders, DocumentsFolderFallsBackToThePersonalFolder)
 {
     // the shared folder named in the registry does not exist: the shell
     // refuses it and the user's own Documents folder answers
-    pointProgramsFolder(folder->file("missing"));
+    pointSharedDocumentsFolder(folder->file("missing"));
     char found[WinFolderCapacity];
     ASSERT_TRUE(getDocumentsDirectory(found));
     EXPECT_STRNE("", found);

@@ -178,6 +178,86 @@ TEST_F(JvmDirectory, InvalidDefaultFolderFallsBackToTheDrive)
     EXPECT_TRUE(fileExists(existing + "\\bin\\javaw.exe"));
 }
 
+// No JVM goes inside another JVM's home (one of its parents holds
+// bin\java.exe or bin\javaw.exe) nor around one (a JVM home lies below it):
+// removing the outer one would delete the inner. Such a folder is passed
+// over and the selection goes on; a JVM home that is the folder itself is
+// left to the version test as before.
+TEST_F(JvmDirectory, NoJvmGoesInsideOrAroundAnotherJvmsHome)
+{
+    struct Case {
+        const char *name;
+        const char *version;
+        const char *requested;         // below the test folder; "" for none
+        std::vector<const char *> jvms; // JVM homes placed, below the test folder ("P" the programs folder)
+        bool tree;                     // the "jvm" tree of the folder "base" instead of the whole selection
+        const char *expected;          // below the test folder ("P" the programs folder, "D" the drive's tree); "" none
+        const char *passedOver;        // the JVM home the trace names
+    } cases[] = {
+        // a second package of the same kind: the first one's JVM in jre1.4\jre1.4
+        {"around the first JVM in the jvm tree", "1.4.2", "", {"base\\jvm\\jre1.4\\jre1.4"}, true, "",
+         "base\\jvm\\jre1.4\\jre1.4"},
+        {"the programs folder's version folder is a JVM home", "9.6.1", "", {"P\\JavaSoft\\JRE9.6"}, false,
+         "D\\9.6", "P\\JavaSoft\\JRE9.6"},
+        {"a requested folder around a JVM", "1.4.2", "Apps\\Acme", {"Apps\\Acme\\jre"}, false,
+         "P\\JavaSoft\\JRE1.4\\1.4.2", "Apps\\Acme\\jre"},
+        {"a requested folder inside a JVM", "1.4.2", "Apps\\Acme\\jre\\lib\\jvm", {"Apps\\Acme\\jre"}, false,
+         "P\\JavaSoft\\JRE1.4\\1.4.2", "Apps\\Acme\\jre"},
+        {"a JVM deeper down", "1.4.2", "Apps\\Tools", {"Apps\\Tools\\a\\b\\jre"}, false,
+         "P\\JavaSoft\\JRE1.4\\1.4.2", "Apps\\Tools\\a\\b\\jre"},
+        {"a JVM beside is no reason", "1.4.2", "Apps\\Mine\\jre", {"Apps\\Mine\\other"}, false, "Apps\\Mine\\jre", ""},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nextCase(index++);
+        std::string root = folder->file("case" + std::to_string(index));
+        auto place = [&](const char *relative) {
+            std::string path = relative;
+            if (path[0] == 'P')
+                return programs + path.substr(1);
+            if (path[0] == 'D')
+                return std::string();
+            return root + "\\" + path;
+        };
+        strcpy(args.jvmVersion, c.version);
+        strcpy(args.requiredVersion, c.version);
+        strcpy(args.predefinedJvmInstallDir, c.requested[0] ? (root + "\\" + c.requested).c_str() : "");
+        std::string head = std::string(c.version).substr(0, std::string(c.version).rfind('.'));
+        DriveJvmTree drive(driveOf(programs), "jre" + head);
+        if (c.expected[0] == 'D' && !drive.usable())
+            GTEST_SKIP() << drive.tree << " exists already";
+        for (const char *jvm : c.jvms)
+            placeJvm(place(jvm), "1.3.1");
+        Flag chosen;
+        if (c.tree) {
+            std::string base = root + "\\base";
+            makeFolders(base + "\\jvm\\jre1.4\\1.4");
+            strcpy(target, base.c_str());
+            JvmRequest request = args.request();
+            chosen = installer.createJvmSubdirectory(&request, target, args.jvmPath);
+        } else {
+            chosen = select();
+        }
+        std::string expected = c.expected[0] == 'D' ? drive.tree + std::string(c.expected + 1)
+                               : c.expected[0]      ? place(c.expected)
+                                                    : "";
+        EXPECT_EQ(!expected.empty(), chosen != 0);
+        if (chosen)
+            EXPECT_EQ(expected, target);
+        EXPECT_FALSE(installer.existingJvmFound);
+        if (c.passedOver[0])
+            EXPECT_EQ(1, traced("folder passed over, it ")) << readFileText(folder->file("jinstall.log"));
+        if (c.passedOver[0])
+            EXPECT_EQ(1, traced("JVM home " + place(c.passedOver))) << readFileText(folder->file("jinstall.log"));
+        else
+            EXPECT_EQ(0, traced("folder passed over"));
+        // the other JVMs are where they were, never run
+        for (const char *jvm : c.jvms)
+            EXPECT_TRUE(fileExists(place(jvm) + "\\bin\\javaw.exe"));
+    }
+}
+
 TEST_F(JvmDirectory, BlockedDriveFallsBackToTheWindowsFolder)
 {
     strcpy(args.requiredVersion, "9.8");
@@ -529,6 +609,60 @@ TEST_F(JvmDirectory, ElevatedRunPassesOverFoldersOthersMayChange)
     EXPECT_TRUE(FakeJvm::runs(entry + "\\jvm\\jre1.4").empty());
     EXPECT_EQ(1, traced("JVM folder passed over, its DACL lets other accounts change it or what it holds: " + entry +
                         "\\jvm"));
+}
+
+// A folder that passes the rule may still hold a JVM that others can
+// change: its bin folder or its launcher open to everyone. An elevated run
+// judges those too before a test run, whichever way the folder came: the
+// default folder kept, a requested folder, the "jvm" tree of a search-path
+// folder. Such a JVM is never run or kept; the trace says why.
+TEST_F(JvmDirectory, ElevatedRunKeepsNoJvmWhoseLauncherOthersMayChange)
+{
+    ASSERT_TRUE(runIsElevated());
+    const char *const OthersMayChange = "JVM passed over, its DACL lets other accounts change it or what it holds: ";
+    std::string output;
+    struct Case {
+        const char *name;
+        std::string planted;   // the JVM found there
+        std::string opened;    // below the planted home
+        const char *mode;
+        std::string requested; // relative to the case's folder; "": the default folder
+    } cases[] = {
+        {"the default folder, its bin open", "Programs0\\JavaSoft\\JRE1.4\\1.4.2", "\\bin", "0777", ""},
+        {"a requested folder, its launcher open", "Acme1\\jre", "\\bin\\javaw.exe", "0666", "Acme1\\jre"},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        nextCase(index++);
+        std::string planted = folder->file(c.planted);
+        placeJvm(planted);
+        ASSERT_EQ(0, runLinuxCommand({"/bin/chmod", c.mode, unixPathOf(planted + c.opened)}, &output)) << output;
+        strcpy(args.predefinedJvmInstallDir, c.requested.empty() ? "" : folder->file(c.requested).c_str());
+        select();
+        EXPECT_FALSE(installer.existingJvmFound) << c.name;
+        EXPECT_TRUE(FakeJvm::runs(planted).empty()) << c.name << ": the JVM ran";
+        EXPECT_LE(1, traced(OthersMayChange + planted + c.opened)) << c.name << "\n"
+                                                                  << readFileText(folder->file("jinstall.log"));
+    }
+
+    // the "jvm" tree of a search-path folder, its bin open: not kept
+    noProgramsFolder();
+    std::string blocker = folder->file("blocker");
+    writeFileText(blocker, "file");
+    writeFileText(folder->file("jvm"), "file"); // blocks the current folder's tree
+    strcpy(installer.homeDirectory, blocker.c_str());
+    strcpy(args.predefinedJvmInstallDir, "");
+    std::string entry = folder->file("onpath");
+    std::string planted = entry + "\\jvm\\jre1.4";
+    placeJvm(planted);
+    makeFolders(planted + "\\1.4");
+    openToEveryone(planted + "\\bin");
+    ScopedEnvironment environment("PATH", entry);
+    writeFileText(folder->file("jinstall.log"), "");
+    ASSERT_TRUE(select());
+    EXPECT_FALSE(installer.existingJvmFound);
+    EXPECT_TRUE(FakeJvm::runs(planted).empty());
+    EXPECT_LE(1, traced(OthersMayChange + planted + "\\bin")) << readFileText(folder->file("jinstall.log"));
 }
 
 // The folder an elevated run makes for the JVM: made afresh, and read back

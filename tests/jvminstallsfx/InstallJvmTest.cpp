@@ -6,7 +6,9 @@
 
 #include <direct.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "FakeJvm.h"
 #include "JvmInstallSupport.h"
@@ -258,4 +260,112 @@ TEST_F(InstallPackagedJvm, InstallerCommandNamesTheArchiveInThePackageFolder)
     } else {
         EXPECT_EQ("\"" + package + "\\jvm-setup.exe\"", text);
     }
+}
+
+static std::string driveOfFolder(const std::string &path)
+{
+    return path.substr(0, path.find(':') + 1);
+}
+
+// The folder entries of a folder, "." and ".." aside.
+static std::vector<std::string> entriesOf(const std::string &folderPath)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folderPath + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (strcmp(entry.cFileName, ".") != 0 && strcmp(entry.cFileName, ".."))
+            names.push_back(entry.cFileName);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A control file that asks only for a lowest version names no jvmVersion:
+// the runtime is unpacked into a folder of its own, asked its version, and
+// then named for it: its folder and its registry key are those of 17.0.9,
+// never ".0" or a "jvm\jre\jre" tree. A second such package with 21.0.2
+// lands beside it, not inside; a third with 17.0.9 again keeps the first.
+TEST_F(InstallPackagedJvm, RuntimeOfNoNamedVersionIsNamedForTheVersionItReports)
+{
+    std::string programs = folder->file("Programs");
+    std::string javaSoft = programs + "\\JavaSoft";
+    // where an empty version's JVM went before: the drive's and the system
+    // folder's "jvm\jre" trees, removed after the test when it made them
+    char system[MAX_PATH] = "";
+    GetSystemDirectoryA(system, sizeof system);
+    struct LeftTrees {
+        std::vector<std::string> made;
+        ~LeftTrees()
+        {
+            for (const std::string &tree : made) {
+                removeTree(tree);
+                RemoveDirectoryA(tree.substr(0, tree.rfind('\\')).c_str()); // "jvm", when empty
+            }
+        }
+    } left;
+    for (const std::string &tree : {driveOfFolder(programs) + "\\jvm\\jre", std::string(system) + "\\jvm\\jre"})
+        if (!isFolder(tree))
+            left.made.push_back(tree);
+    struct Case {
+        const char *reports;
+        const char *folder; // below the programs folder
+        bool kept;          // the folder held that JVM already
+    } cases[] = {
+        {"17.0.9", "\\JavaSoft\\JRE17.0\\17.0.9", false},
+        {"21.0.2", "\\JavaSoft\\JRE21.0\\21.0.2", false},
+        {"17.0.9", "\\JavaSoft\\JRE17.0\\17.0.9", true},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.reports) + (c.kept ? " again" : ""));
+        preparePackage(folder->file("package" + std::to_string(index++)), {{"jvm.version", c.reports}});
+        strcpy(args.jvmVersion, "");
+        strcpy(args.requiredVersion, "");
+        strcpy(args.minVersion, "11");
+        InstallJvm installer;
+        JvmRequest request = args.request();
+        ASSERT_TRUE(installer.installJvm(&request, args.jvmPath, args.homeDirectory));
+        std::string home = programs + c.folder;
+        EXPECT_EQ(home + "\\bin\\javaw.exe", std::string(args.jvmPath));
+        EXPECT_EQ(!c.kept, installer.jvmInstalled);
+        EXPECT_EQ(c.kept, installer.existingJvmFound);
+        std::string version = c.reports;
+        std::string head = version.substr(0, version.rfind('.'));
+        EXPECT_EQ(lowerCase(home), machineValue(Jre + "\\" + head, "JavaHome"));
+        EXPECT_EQ(lowerCase(home), machineValue(Jre + "\\" + version, "JavaHome"));
+        EXPECT_EQ(1, traced("the JVM reports the version " + version));
+    }
+    // the first one's key stays the current version; no key from an empty
+    // version, no unpack folder left, no jvm tree anywhere
+    EXPECT_EQ("17.0", machineValue(Jre, "CurrentVersion"));
+    EXPECT_EQ((std::vector<std::string>{"17.0", "17.0.9", "21.0", "21.0.2"}),
+              RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, Jre));
+    EXPECT_EQ((std::vector<std::string>{"JRE17.0", "JRE21.0"}), entriesOf(javaSoft));
+    EXPECT_EQ((std::vector<std::string>{"JavaSoft"}), entriesOf(programs));
+    EXPECT_TRUE(fileExists(javaSoft + "\\JRE17.0\\17.0.9\\bin\\javaw.exe"));
+    EXPECT_FALSE(fileExists(driveOfFolder(programs) + "\\jvm\\jre\\jre"));
+}
+
+// Without a test class nothing asks the unpacked JVM its version: it stays
+// in the folder it was unpacked into and is not registered, and the trace
+// says why.
+TEST_F(InstallPackagedJvm, RuntimeThatReportsNoVersionIsNotRegistered)
+{
+    DeleteFileA((package + "\\TestJvm.class").c_str());
+    strcpy(args.jvmVersion, "");
+    strcpy(args.requiredVersion, "");
+    strcpy(args.minVersion, "11");
+    ASSERT_TRUE(install());
+    std::string javaSoft = folder->file("Programs\\JavaSoft");
+    std::vector<std::string> unpacked = entriesOf(javaSoft);
+    ASSERT_EQ(1u, unpacked.size());
+    EXPECT_EQ(0u, unpacked[0].find("unpack-")) << unpacked[0];
+    EXPECT_EQ(javaSoft + "\\" + unpacked[0] + "\\bin\\javaw.exe", std::string(args.jvmPath));
+    EXPECT_TRUE(RegistrySandbox::subkeys(HKEY_LOCAL_MACHINE, JavaSoft).empty());
+    EXPECT_EQ(1, traced("no test class to ask the version of the JVM"));
+    EXPECT_EQ(1, traced("no version of the JVM is known: nothing registered; it stays in"));
 }

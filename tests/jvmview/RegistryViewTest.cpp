@@ -10,9 +10,11 @@
 
 #include "jvm/find/FindJvm.h"
 #include "jvm/find/JvmOk.h"
+#include "util/RunRights.h"
 
 #include "FakeJvm.h"
 #include "JvmTestSupport.h"
+#include "LinuxCommand.h"
 #include "TestSupport.h"
 
 namespace {
@@ -177,6 +179,46 @@ TEST_F(RegistryViewTest, BothViewsWithTheModernKeysAndTheNumericRule)
     EXPECT_EQ(1u, FakeJvm::runs(own).size()) << "17 is tried in the own view and rejected";
     EXPECT_EQ(1u, FakeJvm::runs(other).size());
     EXPECT_EQ(1, countLinesContaining("jinstall.log", "SOFTWARE\\Azul Systems\\Zulu registry entry had correct jvm info: true"));
+}
+
+// An elevated run judges the JVMs of every key and view alike before their
+// test runs: a modern JavaSoft entry and a vendor's entry in the own view
+// and a classic one in the other view, all with homes open to everyone
+// (Wine keeps a DACL as mode bits), are passed over, and a vendor's entry
+// with a plain home, last in the order, is taken. A standard user's run
+// takes the first as it always has.
+TEST_F(RegistryViewTest, AnElevatedRunPassesOverOpenHomesInEveryKeyAndView)
+{
+    settings.bothViews = 1;
+    settings.modernKeys = 1;
+    settings.numericRule = 1;
+    std::string vendor = home("vendor64", "12.0.2");
+    std::string plain = home("plain32", "11.0.2");
+    std::string output;
+    for (const std::string &open : {own, vendor, other})
+        ASSERT_EQ(0, runLinuxCommand({"/bin/chmod", "0777", unixPathOf(open)}, &output)) << output;
+    setValue(OwnView, "SOFTWARE\\JavaSoft\\JDK\\17", "JavaHome", own);
+    setValue(OwnView, "SOFTWARE\\Azul Systems\\Zulu\\zulu-12", "InstallationPath", vendor);
+    setValue(OtherView, "SOFTWARE\\JavaSoft\\Java Runtime Environment\\11", "JavaHome", other);
+    setValue(OtherView, "SOFTWARE\\Azul Systems\\Zulu\\zulu-11", "InstallationPath", plain);
+    struct RightsGuard {
+        ~RightsGuard() { restoreRunRightsFromToken(); }
+    } rightsGuard;
+
+    overrideRunRightsForTest(RunRightsAdministrator);
+    EXPECT_TRUE(search("11"));
+    EXPECT_EQ(plain + "\\bin\\java.exe", std::string(path));
+    EXPECT_EQ(0u, totalRuns({own, vendor, other}));
+    for (const std::string &open : {own, vendor, other})
+        EXPECT_EQ(1, countLinesContaining("jinstall.log",
+                                          "JVM passed over, its DACL lets other accounts change it or what it holds: " +
+                                              open))
+            << open << "\n" << readFileText("jinstall.log");
+
+    overrideRunRightsForTest(RunRightsStandardUser);
+    EXPECT_TRUE(search("11"));
+    EXPECT_EQ(own + "\\bin\\java.exe", std::string(path));
+    EXPECT_EQ(0, countLinesContaining("jinstall.log", "JVM passed over"));
 }
 
 bool exists(REGSAM view, const char *key)

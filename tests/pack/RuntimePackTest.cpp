@@ -348,6 +348,57 @@ TEST_F(RuntimeToolTest, PacksTheRuntimeAsTheNamedArchive)
     EXPECT_EQ(0, run("test -z \"$(ls -A '" + base + "/tmp')\"", &output)) << output;
 }
 
+// The staged file the script installs as name: its text, "" when none.
+std::string stagedFile(const std::string &base, const std::string &script, const std::string &name)
+{
+    std::string line = "File \"/oname=" + name + "\" \"";
+    size_t at = script.find(line);
+    if (at == std::string::npos)
+        return "";
+    at += line.size();
+    return readAll(base + "/" + script.substr(at, script.find('"', at) - at));
+}
+
+// A control file that names no jvmVersion: the package's copy gets the
+// runtime's, from its release file, in the file's own line ends; the
+// author's file stays as it was, and one that names a version is copied
+// as it is.
+TEST_F(RuntimeToolTest, TheRuntimesVersionGoesIntoThePackagesCopyOfTheControlFile)
+{
+    writeAll(runtime + "/release", "IMPLEMENTOR=\"Tavrix tests\"\r\nJAVA_VERSION=\"17.0.9\"\r\nOS_ARCH=\"x86_64\"\r\n");
+    const std::string archive = "jvmSelfExtractor=runtime-setup.exe\r\n";
+    const std::string wizard = "loaderJavaCommand=tavrix.demo.Wizard\r\n";
+    struct Case {
+        const char *name;
+        std::string control;
+        std::string copy; // the package's
+    } cases[] = {
+        {"only a lowest version", "jvmVersionRule=numeric\r\njvmMinVersion=11\r\n" + archive + wizard,
+         "jvmVersionRule=numeric\r\njvmMinVersion=11\r\n" + archive + wizard + "jvmVersion=17.0.9\r\n"},
+        {"an empty jvmVersion line goes",
+         "jvmMinVersion=11\njvmVersion=\nloaderJavaCommand=tavrix.demo.Wizard\njvmSelfExtractor=runtime-setup.exe",
+         "jvmMinVersion=11\nloaderJavaCommand=tavrix.demo.Wizard\njvmSelfExtractor=runtime-setup.exe\njvmVersion=17.0.9\n"},
+        {"a version named stays", "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n" + archive + wizard,
+         "jvmMinVersion=11\r\njvmVersion=17.0.9\r\n" + archive + wizard},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(package + "/qiv.control", c.control);
+        std::string output;
+        ASSERT_EQ(0, packScriptOnly(&output)) << output;
+        EXPECT_NE(std::string::npos,
+                  output.find("JAVA_VERSION 17.0.9, IMPLEMENTOR Tavrix tests, OS_ARCH x86_64")) << output;
+        std::string script = readAll(base + "/setup.nsi");
+        EXPECT_EQ(c.copy, stagedFile(base, script, "qiv.control")) << script;
+        EXPECT_EQ(c.control, readAll(package + "/qiv.control"));
+        // qivcheck --runtime on the author's folder: tavrix-pack names the
+        // version, so a missing one is no finding
+        EXPECT_EQ(std::string::npos, output.find("runtime-jvm-version")) << output;
+        EXPECT_NE(1, qivcheck(&output)) << output;
+        EXPECT_EQ(std::string::npos, output.find("jvmVersion is")) << output;
+    }
+}
+
 // count bytes that do not compress, the same for the same seed
 std::string randomText(size_t count, unsigned seed)
 {

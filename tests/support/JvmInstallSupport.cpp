@@ -66,11 +66,15 @@ std::vector<FakeArchiveRun> fakeArchiveRuns(const std::string &folder)
 
 void pointProgramsFolder(const std::string &folder)
 {
+    RegistrySandbox::setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                               folder);
+}
+
+void pointSharedDocumentsFolder(const std::string &folder)
+{
     RegistrySandbox::setString(HKEY_LOCAL_MACHINE,
                                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
                                "Common Documents", folder);
-    RegistrySandbox::setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
-                               folder);
 }
 
 void pointWindowsFolder(const std::string &folder)

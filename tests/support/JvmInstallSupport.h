@@ -47,10 +47,14 @@ struct FakeArchiveRun {
 };
 std::vector<FakeArchiveRun> fakeArchiveRuns(const std::string &folder);
 
-// Points the programs folder (the shared Documents folder on Windows Vista
-// and later, "ProgramFilesDir" before) and the Windows folder ("SystemRoot")
-// of the sandboxed registry at existing folders.
+// Points the programs folder ("ProgramFilesDir", the Program Files folder of
+// an elevated run) and the Windows folder ("SystemRoot") of the sandboxed
+// registry at existing folders. The shared Documents folder is pointed
+// elsewhere on its own: an elevated run never runs a JVM below it.
 void pointProgramsFolder(const std::string &folder);
+// Points the shared Documents folder ("Common Documents") of the sandboxed
+// registry at a folder.
+void pointSharedDocumentsFolder(const std::string &folder);
 void pointWindowsFolder(const std::string &folder);
 
 // Every value under the key, recursively: "subkey|name" -> "type:data".

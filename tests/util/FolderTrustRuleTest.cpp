@@ -83,8 +83,18 @@ TEST(FolderTrustRule, WhatCannotBeJudgedIsNotTrusted)
     FolderSecuritySummary full = summary(PrincipalTrusted, {});
     full.truncated = true;
     EXPECT_EQ(FolderTooManyEntries, judgeFolderTrust(&full));
-    for (int verdict = FolderTrusted; verdict <= FolderNotAFolder; verdict++)
+    for (int verdict = FolderTrusted; verdict <= FileNotAFile; verdict++)
         EXPECT_STRNE("unknown", folderTrustText((FolderTrustVerdict)verdict)) << verdict;
+}
+
+// The installing account is trusted only when no other account that is
+// trusted by itself owns what this process creates.
+TEST(FolderTrustRule, InstallingAccountByTheTokensDefaultOwner)
+{
+    EXPECT_TRUE(installingAccountIsTrusted(DefaultOwnerIsAccount));
+    EXPECT_TRUE(installingAccountIsTrusted(DefaultOwnerOtherGroup));
+    EXPECT_FALSE(installingAccountIsTrusted(DefaultOwnerTrustedByItself));
+    EXPECT_FALSE(installingAccountIsTrusted(DefaultOwnerUnknown));
 }
 
 TEST(FolderTrustRule, FolderRoots)

@@ -16,21 +16,45 @@ namespace {
 const char TrustedInstaller[] = "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
 const char SomeUser[] = "S-1-5-21-1004336348-1177238915-682003330-1001";
 const char Installer[] = "S-1-5-21-1004336348-1177238915-682003330-500";
+// the installing account's primary group, which Wine's token names as its
+// default owner (while every file Wine creates is owned by the user)
+const char InstallersGroup[] = "S-1-5-21-1004336348-1177238915-682003330-513";
 
-FolderTrustVerdict verdictOf(const std::string &sddl, const char *account = Installer)
+// A token as the summary sees it: its user and its default owner, in SDDL
+// form ("BA", "S-1-5-21-..."); null for a part the token does not give.
+struct TokenCase {
+    const char *account;
+    const char *defaultOwner;
+};
+
+// A plain account's token: the user is the default owner.
+const TokenCase OwnOwner = {Installer, Installer};
+
+FolderTrustVerdict verdictFor(const std::string &sddl, const TokenCase &token)
 {
     PSECURITY_DESCRIPTOR descriptor = NULL;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor, NULL)) {
         ADD_FAILURE() << "not a descriptor: " << sddl;
         return FolderUnreadable;
     }
-    PSID sid = NULL;
-    if (account)
-        ConvertStringSidToSidA(account, &sid);
-    FolderTrustVerdict verdict = folderTrustOfDescriptor(descriptor, sid);
-    LocalFree(sid);
+    PSID account = NULL;
+    PSID defaultOwner = NULL;
+    if (token.account)
+        EXPECT_TRUE(ConvertStringSidToSidA(token.account, &account)) << token.account;
+    if (token.defaultOwner)
+        EXPECT_TRUE(ConvertStringSidToSidA(token.defaultOwner, &defaultOwner)) << token.defaultOwner;
+    FolderTrustToken trust = {account, defaultOwner};
+    FolderTrustVerdict verdict = folderTrustOfDescriptor(descriptor, &trust);
+    LocalFree(defaultOwner);
+    LocalFree(account);
     LocalFree(descriptor);
     return verdict;
+}
+
+// The installing account as its own default owner (null: no account).
+FolderTrustVerdict verdictOf(const std::string &sddl, const char *account = Installer)
+{
+    return verdictFor(sddl, TokenCase{account, account});
 }
 
 TEST(FolderTrust, DescriptorsOfWindowsFolders)
@@ -71,6 +95,53 @@ TEST(FolderTrust, DescriptorsOfWindowsFolders)
     EXPECT_EQ(FolderOwnerUntrusted, verdictOf(ownedByInstaller, nullptr));
     EXPECT_EQ(FolderOthersMayChange,
               verdictOf(std::string("O:BAD:(A;;FA;;;") + Installer + ")", SomeUser));
+}
+
+// Whose folders the token lets this process trust. An administrator
+// elevated through UAC creates files owned by the Administrators (the
+// token's default owner), so a folder owned by the user's own account was
+// made by that user's unelevated programs: refused, and so is an entry that
+// lets that account change the folder. An account that is its own default
+// owner keeps its folders, and so does Wine's token, whose default owner is
+// the user's primary group. SYSTEM's token trusts SYSTEM's and the
+// Administrators' folders, never a user's.
+TEST(FolderTrust, OwnerTrustedOnlyAsTheTokensDefaultOwner)
+{
+    const TokenCase uacAdministrator = {Installer, "BA"};
+    const TokenCase system = {"SY", "SY"};
+    const TokenCase wine = {Installer, InstallersGroup};
+    const TokenCase noOwnerRead = {Installer, nullptr};
+    const TokenCase noToken = {nullptr, nullptr};
+    std::string protectedDacl = ProtectedSharedFolderSddl;
+    std::string byUser = std::string("O:") + Installer + protectedDacl;
+    std::string byAdministrators = "O:BA" + protectedDacl;
+    std::string bySystem = "O:SY" + protectedDacl;
+    std::string byGroup = std::string("O:") + InstallersGroup + protectedDacl;
+    // the user's entry in a folder owned by the Administrators
+    std::string userMayWrite = std::string("O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;") + Installer + ")";
+    struct Case {
+        const char *name;
+        const std::string &sddl;
+        TokenCase token;
+        FolderTrustVerdict expected;
+    } cases[] = {
+        {"UAC administrator, folder owned by the user", byUser, uacAdministrator, FolderOwnerUntrusted},
+        {"UAC administrator, folder owned by the Administrators", byAdministrators, uacAdministrator, FolderTrusted},
+        {"UAC administrator, the user may write", userMayWrite, uacAdministrator, FolderOthersMayChange},
+        {"SYSTEM, folder owned by SYSTEM", bySystem, system, FolderTrusted},
+        {"SYSTEM, folder owned by the Administrators", byAdministrators, system, FolderTrusted},
+        {"SYSTEM, folder owned by a user", byUser, system, FolderOwnerUntrusted},
+        {"own default owner, folder owned by the user", byUser, OwnOwner, FolderTrusted},
+        {"own default owner, the user may write", userMayWrite, OwnOwner, FolderTrusted},
+        {"Wine, folder owned by the user", byUser, wine, FolderTrusted},
+        {"Wine, the user may write", userMayWrite, wine, FolderTrusted},
+        {"Wine, folder owned by the group", byGroup, wine, FolderOwnerUntrusted},
+        {"default owner unreadable", byUser, noOwnerRead, FolderOwnerUntrusted},
+        {"no token at all", byUser, noToken, FolderOwnerUntrusted},
+        {"no token, folder owned by the Administrators", byAdministrators, noToken, FolderTrusted},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.expected, verdictFor(c.sddl, c.token)) << c.name;
 }
 
 // Descriptors built by hand where Wine's SDDL parser cannot make them: no
@@ -166,6 +237,38 @@ TEST_F(FolderTrustOnDisk, FoldersReadBack)
         EXPECT_EQ(c.expected, folderTrustOfPath((here + "\\" + c.name).c_str()))
             << c.name << ": " << securityText(here + "\\" + c.name);
     runLinuxCommand({"/bin/rm", "-f", unixPathOf(here) + "/link"}, &output);
+}
+
+} // namespace
+
+namespace {
+
+// A program file by the same rule: a plain file passes; one whose mode
+// bits let others write (Wine reports an Everyone entry with write) does
+// not; a folder, a missing name and a link to a file are never judged as
+// the file.
+TEST_F(FolderTrustOnDisk, FilesReadBack)
+{
+    std::string here = currentFolder();
+    writeFileText(here + "\\plain.exe", "x");
+    writeFileText(here + "\\open.exe", "x");
+    makeFolders(here + "\\folder.exe");
+    std::string output;
+    ASSERT_EQ(0, runLinuxCommand({"/bin/chmod", "0666", unixPathOf(here + "\\open.exe")}, &output)) << output;
+    ASSERT_EQ(0, runLinuxCommand({"/bin/ln", "-s", unixPathOf(here + "\\plain.exe"), unixPathOf(here) + "/link.exe"},
+                                 &output))
+        << output;
+    struct Case {
+        const char *name;
+        FolderTrustVerdict expected;
+    } cases[] = {
+        {"plain.exe", FolderTrusted},     {"open.exe", FolderOthersMayChange}, {"folder.exe", FileNotAFile},
+        {"missing.exe", FileNotAFile},    {"link.exe", FolderIsLink},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.expected, fileTrustOfPath((here + "\\" + c.name).c_str()))
+            << c.name << ": " << securityText(here + "\\" + c.name);
+    runLinuxCommand({"/bin/rm", "-f", unixPathOf(here) + "/link.exe"}, &output);
 }
 
 } // namespace

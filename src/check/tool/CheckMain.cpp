@@ -7,7 +7,7 @@
 #include "check/CheckReport.h"
 #include "check/MachineJvms.h"
 #include "check/PackageCheck.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char Usage[] =
     "usage: qivcheck [--json] [--unpacked] <package folder>\n"
@@ -54,7 +54,7 @@ static bool isAuthorFolder(const char *folder)
 {
     PackageFiles files;
     folderPackageFiles(folder, &files);
-    return files.probe(files.context, "installer.exe") == PackageMissing &&
+    return files.probe(files.context, InstallerFilename) == PackageMissing &&
            files.probe(files.context, ManifestFilename) == PackageMissing;
 }
 
@@ -142,8 +142,8 @@ int main(int argc, char **argv)
         search.bounds.numericRule = search.settings.numericRule;
         PackageFiles files;
         folderPackageFiles(folder, &files);
-        search.testClass = files.probe(files.context, "TestJvm.class") == PackageFile;
-        search.traceMarker = files.probe(files.context, "jinstall.sem") == PackageFile;
+        search.testClass = files.probe(files.context, TestJvmFilename) == PackageFile;
+        search.traceMarker = files.probe(files.context, TempTraceFilename) == PackageFile;
         if (!listMachineJvms(&search, &list)) {
             fputs("qivcheck: --machine lists the JVMs of a Windows machine: run qivcheck.exe there\n", stderr);
             releasePackageCheck(&check);

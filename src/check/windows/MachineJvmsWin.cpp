@@ -8,6 +8,7 @@
 #include "check/MachineJvms.h"
 #include "jvm/find/JvmRegistryWalk.h"
 #include "jvm/find/RegistryView.h"
+#include "package/PackageFileNames.h"
 
 static bool fileExists(const char *path)
 {
@@ -23,7 +24,7 @@ static void findLauncher(const char *home, const char *commandName, Flag traceMa
 {
     const char *names[2] = {commandName, NULL};
     if (textStartsWith(commandName, "jre"))
-        names[1] = traceMarker ? "javaw.exe" : "java.exe";
+        names[1] = traceMarker ? JavawLauncherFilename : JavaLauncherFilename;
     for (int n = 0; n < 2 && names[n]; n++) {
         textFormat(launcher, capacity, "%s\\%s", home, names[n]);
         if (fileExists(launcher))

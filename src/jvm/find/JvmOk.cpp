@@ -4,13 +4,14 @@
 #include "jvm/find/TestRunTimeout.h"
 #include "jvm/find/TestJvmCommand.h"
 #include "jvm/find/VersionRule.h"
+#include "jvm/install/JvmFolderTrust.h"
 #include "launch/ChildEnvironmentClear.h"
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
+#include "util/RunRights.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
-const char TestJvmFilename[] = "TestJvm.class";
 const char TestJvmResultsFilename[] = "jvmGood.txt";
 
 static const char BinDir[] = "bin";
@@ -136,13 +137,20 @@ Flag JvmOk::correctVersion(const JvmRequest *request, const char *executablePath
 
 // Sets the executable path to the joined parts and tests that launcher. A
 // path too long for the buffer is not tried: a cut path would name another
-// file.
-static Flag tryLauncher(JvmOk *jvmOk, const JvmRequest *request, const char *path, char *executablePath)
+// file. An elevated run starts no launcher that others could have changed
+// (JvmFolderTrust.h): such a JVM is passed over before its test run, with
+// the reason in the trace.
+static Flag tryLauncher(JvmOk *jvmOk, const JvmRequest *request, const char *homeDirectory, const char *path,
+                        char *executablePath)
 {
     if (!path || strlen(path) >= JvmExecutablePathSize)
         return 0;
     textCopy(executablePath, JvmExecutablePathSize, path);
-    return jvmOk->correctVersion(request, executablePath);
+    if (!pathExists(executablePath))
+        return 0;
+    if (runIsElevated() && !jvmLauncherMayBeRun(jvmOk, homeDirectory, executablePath))
+        return 0;
+    return jvmOk->testVersion(request, executablePath);
 }
 
 // home\name, then home\bin\name.
@@ -150,12 +158,12 @@ static Flag tryHome(JvmOk *jvmOk, const JvmRequest *request, const char *homeDir
 {
     const char *commandName = request->launcher.commandName;
     char *path = textAllocFormat("%s%s%s", homeDirectory, DIR_END, commandName);
-    Flag accepted = tryLauncher(jvmOk, request, path, executablePath);
+    Flag accepted = tryLauncher(jvmOk, request, homeDirectory, path, executablePath);
     free(path);
     if (accepted)
         return 1;
     path = textAllocFormat("%s%s%s%s%s", homeDirectory, DIR_END, BinDir, DIR_END, commandName);
-    accepted = tryLauncher(jvmOk, request, path, executablePath);
+    accepted = tryLauncher(jvmOk, request, homeDirectory, path, executablePath);
     free(path);
     return accepted;
 }

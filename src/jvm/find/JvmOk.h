@@ -13,7 +13,6 @@
 
 // The test class's results file, relative to the current folder.
 extern const char TestJvmResultsFilename[]; // "jvmGood.txt"
-extern const char TestJvmFilename[];        // "TestJvm.class"
 
 class JvmOk : public Trace {
 public:

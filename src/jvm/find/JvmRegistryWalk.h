@@ -19,12 +19,12 @@
 #include "util/platform.h"
 
 #include "control/JvmSearchSettings.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 #include "jvm/find/JvmRequest.h"
 #include "jvm/find/RegistryLayouts.h"
 #include "report/Trace.h"
 
-// The product keys, under HKEY_LOCAL_MACHINE (spelled in install/PackageFileNames.h).
+// The product keys, under HKEY_LOCAL_MACHINE (spelled in package/PackageFileNames.h).
 static const char *const JreEntry = JavaSoftJreKey;
 static const char *const JdkEntry = JavaSoftJdkKey;
 static const char *const PluginEntry = JavaSoftPluginKey;

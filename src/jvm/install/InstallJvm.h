@@ -44,6 +44,12 @@ public:
     Flag installCompressedJvm(const JvmRequest *request, char *jvmPath, const char *homeDirectory,
                               char *targetDirectory);
     Flag getJvmInstallerCommand(const char *installJvmFrom, char *command);
+    // a packaged JVM whose control file names no version: named for the
+    // version it reports (ReportedVersion.h)
+    Flag installUnnamedJvm(const JvmRequest *request, char *jvmPath, char *targetDirectory);
+    Flag makeUnpackFolder(char *folder);
+    Flag runJvmArchive(const JvmRequest *request, const char *targetDirectory);
+    Flag configureUnpackedJvm(const JvmRequest *request, const char *javaHome, Flag configureRegistry);
 
     // JVM directory selection
     Flag createJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath);

@@ -2,7 +2,7 @@
 
 #include "control/ControlGrammar.h"
 #include "jvm/install/InstallPaths.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char DirEnd = '\\';
 static const char BinSuffix[] = "\\bin";

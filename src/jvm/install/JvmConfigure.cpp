@@ -8,14 +8,12 @@
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/InstallPaths.h"
 #include "jvm/install/LauncherNames.h"
-#include "jvm/install/RegistryText.h"
+#include "util/RegistryText.h"
 #include "jvm/find/JvmVersion.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char OldJreFilename[] = "jre";
-static const char NewDefaultJreFilename[] = "java.exe";
-static const char NewDefaultJrewFilename[] = "javaw.exe";
 static const char BinDir[] = "bin";
 static const char JdkType[] = "JDK";
 static const char Jre11Head[] = "1.1";
@@ -39,7 +37,7 @@ Flag InstallJvm::configureJvm(const JvmRequest *request, const char *javaHome, c
     if (!homeDirectory[0])
         textCopy(homeDirectory, JvmInstallPathCapacity, windowsDirectory);
 
-    const char *defaultName = pathExists(TempTraceFilename) ? NewDefaultJrewFilename : NewDefaultJreFilename;
+    const char *defaultName = pathExists(TempTraceFilename) ? JavawLauncherFilename : JavaLauncherFilename;
     bool oldName = textStartsWith(jvmCommandName, OldJreFilename);
 
     char binFolder[JvmInstallPathCapacity];
@@ -89,6 +87,12 @@ Flag InstallJvm::configureWinJvm(const JvmRequest *request, const char *launcher
 
 Flag InstallJvm::_configureWinJvm(const JvmRequest *request, const char *launcher, const char *javaHome)
 {
+    // An empty version names no key (it would make "Java Runtime
+    // Environment\.0", and "CurrentVersion" empty)
+    if (!request->packaged.jvmVersion[0]) {
+        trace("no version of the JVM is known: nothing registered for", javaHome);
+        return 0;
+    }
     char head[JvmInstallPathCapacity];
     char micro[JvmInstallPathCapacity];
     parseVersion(request->packaged.jvmVersion, head, micro);
@@ -138,6 +142,16 @@ Flag InstallJvm::copyJreFilesToHome(const char *head, const char *javaHome, cons
     // Windows folder.
     if (!homeDirectory[0] || strpbrk(launcher, "\\/:")) {
         trace("no launcher copies into the Windows folder for", launcher);
+        return 1;
+    }
+
+    // A launcher of Java 9 or later needs its runtime's files beside it
+    // (its lib\modules, as the runtime image of every such JVM has)
+    char modules[JvmInstallPathCapacity];
+    if (launcherNeedsItsRuntime(head) ||
+        (joinPath(modules, sizeof modules, javaHome, "lib\\modules") && pathExists(modules))) {
+        trace("no launcher copies into the Windows folder: the launcher needs its runtime's files beside it, in",
+              javaHome);
         return 1;
     }
 

@@ -6,17 +6,19 @@
 // In an elevated run every level is made afresh with a protected DACL or
 // must show that only administrators can change it (JvmFolderTrust.h);
 // a folder that does not is never tested, kept or unpacked into.
+// No JVM is unpacked inside another JVM's home or around one (JvmNesting.h).
 #include "util/platform.h"
 
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/InstallPaths.h"
 #include "jvm/install/JvmFolderTrust.h"
+#include "jvm/install/JvmNesting.h"
 #include "jvm/find/JvmOk.h"
 #include "jvm/find/JvmVersion.h"
 #include "util/AnsiPathRule.h"
 #include "util/RunRights.h"
 #include "util/fileutil.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char JreType[] = "JRE";
 static const char JdkType[] = "JDK";
@@ -34,6 +36,21 @@ static Flag folderExists(const char *path)
         return isDir(root);
     }
     return isDir(path);
+}
+
+// A folder a new JVM is unpacked into: never inside another JVM's home nor
+// around one.
+static Flag mayUnpackInto(InstallJvm *installer, const char *folder)
+{
+    char home[JvmInstallPathCapacity];
+    JvmNesting nesting = jvmNestingOf(folder, home, sizeof home);
+    if (nesting == JvmNestingNone)
+        return 1;
+    installer->trace(nesting == JvmNestingInside ? "folder passed over, it lies inside the JVM home"
+                                                 : "folder passed over, it holds the JVM home",
+                     home);
+    installer->trace("                 folder passed over", folder);
+    return 0;
 }
 
 Flag InstallJvm::createJvmDirectory(const JvmRequest *request, char *targetDirectory, char *jvmPath)
@@ -200,7 +217,7 @@ Flag InstallJvm::createPredeterminedJvmDirectory(const JvmRequest *request, char
     JvmOk jvmOk;
     jvmOk.setHwnd(hwndStatus);
     existingJvmFound = jvmOk.jvmCorrectVersion(request, targetDirectory, jvmPath);
-    return 1;
+    return existingJvmFound || mayUnpackInto(this, targetDirectory);
 }
 
 // A candidate of the Windows default that already exists: its JVM decides
@@ -257,9 +274,13 @@ Flag InstallJvm::createWinJvmDirectory(const JvmRequest *request, char *targetDi
         textFormat(name, sizeof name, "%s.%s", head, micro);
         if (made && joinPath(candidate, sizeof candidate, targetDirectory, name)) {
             // first candidate: W\head.micro
+            char chosen[JvmInstallPathCapacity];
             if (!pathExists(candidate)) {
-                if (addDirectory(targetDirectory, jvmVersion))
+                textCopy(chosen, sizeof chosen, targetDirectory);
+                if (addDirectory(chosen, jvmVersion) && mayUnpackInto(this, chosen)) {
+                    textCopy(targetDirectory, JvmInstallPathCapacity, chosen);
                     return 1;
+                }
             } else if (keepValidCandidate(this, request, candidate, targetDirectory, jvmPath)) {
                 return 1;
             }
@@ -267,8 +288,11 @@ Flag InstallJvm::createWinJvmDirectory(const JvmRequest *request, char *targetDi
             if (joinPath(candidate, sizeof candidate, targetDirectory, jvmVersion)) {
                 if (!pathExists(candidate)) {
                     textFormat(name, sizeof name, "Jvm%s", jvmVersion);
-                    if (addDirectory(targetDirectory, name))
+                    textCopy(chosen, sizeof chosen, targetDirectory);
+                    if (addDirectory(chosen, name) && mayUnpackInto(this, chosen)) {
+                        textCopy(targetDirectory, JvmInstallPathCapacity, chosen);
                         return 1;
+                    }
                 } else if (keepValidCandidate(this, request, candidate, targetDirectory, jvmPath)) {
                     return 1;
                 }
@@ -313,6 +337,8 @@ Flag InstallJvm::createJvmSubdirectory(const JvmRequest *request, char *targetDi
             existingJvmFound = foundValidJvm(request, targetDirectory, jvmPath);
         }
     }
+    if (made && !existingJvmFound && !mayUnpackInto(this, targetDirectory))
+        made = 0;
     if (!made) {
         trace("unable to create jvm subdirectory in", targetDirectory);
         trace("finished createJvmSubdirectory; ok", (Flag)0);

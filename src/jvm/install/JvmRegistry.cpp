@@ -6,9 +6,9 @@
 
 #include "jvm/install/InstallJvm.h"
 #include "jvm/install/LauncherNames.h"
-#include "jvm/install/RegistryText.h"
+#include "util/RegistryText.h"
 #include "jvm/find/JvmVersion.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char CurrentVersionValue[] = "CurrentVersion";
 static const char MicroVersionValue[] = "MicroVersion";

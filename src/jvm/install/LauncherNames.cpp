@@ -1,13 +1,15 @@
 #include "util/text.h"
 
 #include "jvm/install/LauncherNames.h"
+#include "package/PackageFileNames.h"
+
+#include <ctype.h>
+#include <stdlib.h>
 
 static const char NewJreFilename[] = "java";
 static const char NewJrewFilename[] = "javaw";
 static const char OldJreFilename[] = "jre";
 static const char OldJrewFilename[] = "jrew";
-static const char NewDefaultJreFilename[] = "java.exe";
-static const char NewDefaultJrewFilename[] = "javaw.exe";
 static const char OldDefaultJreFilename[] = "jre.exe";
 static const char OldDefaultJrewFilename[] = "jrew.exe";
 static const char ExeExtension[] = ".exe";
@@ -65,5 +67,13 @@ const char *launcherCounterpart(const char *head, const char *launcher)
         return windowless ? OldDefaultJreFilename : OldDefaultJrewFilename;
     }
     bool windowless = length == strlen(NewJrewFilename) && strncmp(launcher, NewJrewFilename, length) == 0;
-    return windowless ? NewDefaultJreFilename : NewDefaultJrewFilename;
+    return windowless ? JavaLauncherFilename : JavawLauncherFilename;
+}
+
+Flag launcherNeedsItsRuntime(const char *version)
+{
+    if (!version || !isdigit((unsigned char)version[0]))
+        return 0;
+    unsigned long feature = strtoul(version, NULL, 10);
+    return feature >= 9;
 }

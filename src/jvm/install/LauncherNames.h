@@ -25,4 +25,11 @@ Flag isJreLauncher(const char *launcher);
 // name is the launcher cut at its first ".exe".
 const char *launcherCounterpart(const char *head, const char *launcher);
 
+// A launcher of Java 9 or later finds its runtime by its own folder: a copy
+// in the Windows folder cannot start and, early on every user's PATH,
+// breaks "java" for every program. True for a version whose first number is
+// 9 or more ("9", "17.0", "21.0.2"); false for the 1.x line ("1.8") and for
+// a version that begins with no digit.
+Flag launcherNeedsItsRuntime(const char *version);
+
 #endif

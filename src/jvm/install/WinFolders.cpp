@@ -1,12 +1,12 @@
 #include "util/platform.h"
 
 #include "jvm/install/WinFolders.h"
-#include "jvm/install/RegistryText.h"
+#include "util/RegistryText.h"
 #include "util/RegistryPath.h"
 #include "util/RunRights.h"
 #include "util/WinVersion.h"
 #include "util/ansipath.h"
-#include "install/PackageFileNames.h"
+#include "package/PackageFileNames.h"
 
 static const char NtCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 static const char NtSetupKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SETUP";
@@ -161,6 +161,16 @@ Flag getDocumentsDirectory(char *buffer)
     if (!function)
         return 0;
     if (shellFolder(function, FolderIdCommonDocuments, buffer) || shellFolder(function, FolderIdPersonal, buffer))
+        return 1;
+    buffer[0] = '\0';
+    return 0;
+}
+
+Flag getSharedDocumentsDirectory(char *buffer)
+{
+    buffer[0] = '\0';
+    FolderPathFunction function = folderPathFunction();
+    if (function && shellFolder(function, FolderIdCommonDocuments, buffer))
         return 1;
     buffer[0] = '\0';
     return 0;

@@ -31,6 +31,9 @@ Flag getWindowsDirectory(char *buffer);
 Flag getProgramFilesDirectory(char *buffer, Trace *trace);
 // The Documents folder shared by all users, else the user's own.
 Flag getDocumentsDirectory(char *buffer);
+// The Documents folder shared by all users alone (CSIDL_COMMON_DOCUMENTS):
+// every interactive user may change what lies there.
+Flag getSharedDocumentsDirectory(char *buffer);
 // The Program Files folder of the shell (CSIDL_PROGRAM_FILES); the
 // registry's, as getProgramFilesDirectory reads it, only where the shell's
 // folder service cannot be loaded.

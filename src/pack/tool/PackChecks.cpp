@@ -7,10 +7,13 @@
 #include "check/JarCheck.h"
 #include "check/PackageCheck.h"
 #include "check/RuntimeRules.h"
+#include "control/ControlGrammar.h"
 #include "pack/ControlFileCheck.h"
+#include "pack/RuntimeRelease.h"
 #include "pack/SetupIdentity.h"
 #include "pack/SetupScript.h"
 #include "pack/WingetManifest.h"
+#include "package/PackageFileNames.h"
 
 // letters, digits, "-", "_" and "." stay; anything else becomes "_"
 static void plainOnly(std::string *name)
@@ -121,11 +124,15 @@ bool takeWinget(PackRun *run, std::string *error)
     }
     if (!checkWingetOptions(options.winget, options.identity, error))
         return false;
-    run->wingetFolder = fullPath(options.winget.folder);
-    if (run->wingetFolder.empty() || !isFolder(run->wingetFolder)) {
-        *error = "--winget-manifest " + options.winget.folder + " is no folder";
+    // A folder that is not there yet is made (with its parents) once the
+    // setup program is written; what exists of the path must be folders.
+    std::string existing = existingPartOf(options.winget.folder);
+    if (existing.empty() || !isFolder(existing)) {
+        *error = "--winget-manifest " + options.winget.folder + " is no folder" +
+                 (existing.empty() || existing == options.winget.folder ? "" : ": " + existing + " is a file");
         return false;
     }
+    run->wingetFolder = options.winget.folder;
     return true;
 }
 
@@ -141,6 +148,35 @@ bool checkControlAndRuntime(PackRun *run, std::string *error)
     if (run->runtimeFolder.empty() || !isFolder(run->runtimeFolder)) {
         *error = "the runtime " + run->options.runtime + " is no folder";
         return false;
+    }
+    return true;
+}
+
+// The runtime's release file, and the package's copy of the control file:
+// one that names no jvmVersion gets the runtime's, so that the installer
+// names the runtime's folder and registry key for its version (from an
+// empty one it would make C:\jvm\jre\jre and the key ".0").
+static bool nameRuntimeVersion(PackRun *run, std::string *error)
+{
+    if (run->runtimeFolder.empty())
+        return true;
+    std::string release;
+    RuntimeRelease facts = {};
+    if (!readFileBytes(run->runtimeFolder + "/" + RuntimeReleaseName, &release) ||
+        !readRuntimeRelease(release.data(), release.size(), &facts))
+        return true; // the check has said so already
+    printf("tavrix-pack: runtime release: JAVA_VERSION %s, IMPLEMENTOR %s, OS_ARCH %s\n", facts.javaVersion,
+           facts.implementor[0] ? facts.implementor : "(none)", facts.osArch[0] ? facts.osArch : "(none)");
+    std::string control, copy;
+    if (!readFileBytes(run->folder + "/qiv.control", &control)) {
+        *error = run->folder + "/qiv.control cannot be read";
+        return false;
+    }
+    if (controlWithJvmVersion(control, facts.javaVersion, &copy)) {
+        run->controlCopy = copy;
+        printf("tavrix-pack: qiv.control names no jvmVersion: the package's copy gets jvmVersion=%s, the "
+               "runtime's (your file stays as it is)\n",
+               facts.javaVersion);
     }
     return true;
 }
@@ -170,10 +206,13 @@ bool checkPackageRules(PackRun *run, std::string *error)
     run->archivePlace = archivePlace;
     run->runtimeBelow = runtimeBelow;
     run->startsThroughStarter = namesStarterClass(keyValueOf(&check, "loaderJavaCommand"));
+    run->wizardResult = wizardResultAnswer(keyValueOf(&check, ControlKeys[ControlWizardResult]));
     releasePackageCheck(&check);
-    if (checkFailed)
+    if (checkFailed) {
         *error = "the package check found errors (above); nothing was built";
-    return !checkFailed;
+        return false;
+    }
+    return nameRuntimeVersion(run, error);
 }
 
 bool listFolder(PackRun *run, std::string *error)
@@ -194,8 +233,8 @@ bool findAddedParts(PackRun *run, std::string *error)
         *error = options.programs + " does not exist (--programs names the folder of installer.exe and cleanup.exe)";
         return false;
     }
-    if (!findProgram(programs, "installer.exe", options.arch, &parts.installer, error) ||
-        !findProgram(programs, "cleanup.exe", options.arch, &parts.cleanup, error))
+    if (!findProgram(programs, InstallerFilename, options.arch, &parts.installer, error) ||
+        !findProgram(programs, CleanupProgramFilename, options.arch, &parts.cleanup, error))
         return false;
     parts.testClass = dist + "/java/TestJvm.class";
     if (run->startsThroughStarter)

@@ -1,6 +1,6 @@
 #include "util/platform.h"
 
-#include "jvm/install/RegistryText.h"
+#include "util/RegistryText.h"
 
 LONG readRegistryText(HKEY key, const char *valueName, char *buffer, size_t capacity)
 {

@@ -1,6 +1,6 @@
 // Reading one text value of an open registry key into a fixed buffer.
-#ifndef TAVRIX_JVM_INSTALL_REGISTRYTEXT_H
-#define TAVRIX_JVM_INSTALL_REGISTRYTEXT_H
+#ifndef TAVRIX_UTIL_REGISTRYTEXT_H
+#define TAVRIX_UTIL_REGISTRYTEXT_H
 
 #include "util/platform.h"
 

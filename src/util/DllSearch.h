@@ -1,8 +1,8 @@
 // Where the program may load DLLs from. It runs elevated from a download or
 // temporary folder, where anyone may have left a DLL named like a system one;
 // so before anything else it restricts the DLL search to the system folder.
-#ifndef TAVRIX_LAUNCHER_DLLSEARCH_H
-#define TAVRIX_LAUNCHER_DLLSEARCH_H
+#ifndef TAVRIX_UTIL_DLLSEARCH_H
+#define TAVRIX_UTIL_DLLSEARCH_H
 
 #include "util/text.h"
 

@@ -1,6 +1,6 @@
 #include "util/platform.h"
 
-#include "launcher/DllSearch.h"
+#include "util/DllSearch.h"
 
 typedef BOOL(WINAPI *SetDefaultDllDirectoriesCall)(DWORD);
 typedef BOOL(WINAPI *SetDllDirectoryCall)(LPCSTR);

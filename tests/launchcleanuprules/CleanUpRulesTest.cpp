@@ -3,7 +3,8 @@
 // Windows: these also run natively under the sanitizers.
 #include <gtest/gtest.h>
 
-#include "launch/CleanUpPaths.h"
+#include "util/PathText.h"
+#include "launch/TempJvmDirRule.h"
 #include "launch/ManifestEntry.h"
 #include "launch/NativeRecord.h"
 
@@ -14,7 +15,7 @@ struct NameCase {
     bool inside;
 };
 
-TEST(CleanUpPaths, ManifestNamesInsideTheFolderOnly)
+TEST(PathText, ManifestNamesInsideTheFolderOnly)
 {
     const NameCase cases[] = {
         {"install.jar", true},
@@ -55,7 +56,7 @@ TEST(CleanUpPaths, ManifestNamesInsideTheFolderOnly)
         EXPECT_EQ(c.inside, isNameInsideFolder(c.name)) << "\"" << c.name << "\"";
 }
 
-TEST(CleanUpPaths, RootsOfDrivesAndShares)
+TEST(PathText, RootsOfDrivesAndShares)
 {
     const NameCase roots[] = {
         {"", true},
@@ -85,7 +86,7 @@ TEST(CleanUpPaths, RootsOfDrivesAndShares)
         EXPECT_EQ(c.inside, isRootPath(c.name)) << "\"" << c.name << "\"";
 }
 
-TEST(CleanUpPaths, SamePathTextAndAncestors)
+TEST(PathText, SamePathTextAndAncestors)
 {
     EXPECT_TRUE(isSamePathText("C:\\Temp\\pkg", "c:\\temp\\PKG"));
     EXPECT_TRUE(isSamePathText("C:\\Temp\\pkg\\", "C:/Temp/pkg"));
@@ -103,7 +104,7 @@ struct VerdictCase {
     TempJvmDirVerdict verdict;
 };
 
-TEST(CleanUpPaths, TemporaryJvmFolderVerdicts)
+TEST(TempJvmDirRule, TemporaryJvmFolderVerdicts)
 {
     const char *windows = "C:\\windows";
     const char *unpack = "C:\\Temp\\pkg";
