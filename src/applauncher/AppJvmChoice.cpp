@@ -46,9 +46,10 @@ wchar_t *joinWide(const wchar_t *first, const wchar_t *second)
     return joined;
 }
 
-// An elevated start runs a JVM only from a folder that nobody but the
-// trusted accounts can change: the launcher's folder and the Java home
-// above it, as the search judges a registered home.
+// An elevated start runs a remembered or private JVM only as the search
+// runs a registered one: by the rule of jvmLauncherMayBeRun over its Java
+// home (the folder above "bin", or the launcher's own folder) and the
+// launcher itself.
 Flag jvmFoldersTrusted(Trace *trace, const char *launcherUtf8)
 {
     if (!runIsElevated())
@@ -56,15 +57,15 @@ Flag jvmFoldersTrusted(Trace *trace, const char *launcherUtf8)
     char *ansi = ansiFromUtf8(launcherUtf8);
     if (!ansi)
         return 0;
-    Flag trusted = !strchr(ansi, '?');
+    Flag trusted = 0;
     char folder[JvmExecutablePathSize];
     char home[JvmExecutablePathSize];
-    if (trusted && parentFolderOf(ansi, folder, sizeof folder) && folder[0]) {
-        trusted = isFolderRoot(folder) || jvmFolderMayBeUsed(trace, folder);
-        if (trusted && parentFolderOf(folder, home, sizeof home) && home[0] && !isFolderRoot(home))
-            trusted = jvmFolderMayBeUsed(trace, home);
-    } else {
-        trusted = 0;
+    if (!strchr(ansi, '?') && parentFolderOf(ansi, folder, sizeof folder) && folder[0]) {
+        const char *last = strrchr(folder, '\\');
+        textCopy(home, sizeof home, folder);
+        if (last && textCompareNoCase(last + 1, "bin") == 0 && !parentFolderOf(folder, home, sizeof home))
+            home[0] = 0;
+        trusted = home[0] && jvmLauncherMayBeRun(trace, home, ansi);
     }
     free(ansi);
     return trusted;
