@@ -255,6 +255,32 @@ TEST_F(E2eAppLauncherTest, RemembersTheJvmAndSearchesAgainWhenItChanges)
     EXPECT_NE(std::string::npos, record().find("jvm=" + second + "\\bin\\javaw.exe")) << record();
 }
 
+TEST_F(E2eAppLauncherTest, RememberedJvmThatNoLongerStartsIsSearchedAgain)
+{
+    std::string first = registerForwardingJdk("17");
+    app.setUp(scratchFolder("My App"), "applauncher.exe", "appName=Echo App\r\nmainJar=echo.jar\r\n");
+    app.addJar("echoapp.jar", "echo.jar");
+    ASSERT_EQ(1u, runLauncher(app.exe, "exit=1", start).exitCode);
+    ASSERT_NE(std::string::npos, record().find(first)) << record();
+
+    // the same size and time, but no program any more: the cheap check passes
+    std::string launcher = first + "\\bin\\javaw.exe";
+    WIN32_FILE_ATTRIBUTE_DATA facts;
+    ASSERT_TRUE(GetFileAttributesExA(launcher.c_str(), GetFileExInfoStandard, &facts));
+    writeFileText(launcher, std::string(facts.nFileSizeLow, 'x'));
+    HANDLE file = CreateFileA(launcher.c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    SetFileTime(file, NULL, NULL, &facts.ftLastWriteTime);
+    CloseHandle(file);
+    std::string second = registerForwardingJdk("17");
+
+    AppRunResult run = runLauncher(app.exe, "exit=2", start);
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_TRUE(run.boxes.empty());
+    EXPECT_EQ(1, applicationRuns(second));
+    EXPECT_NE(std::string::npos, record().find(second)) << record();
+}
+
 TEST_F(E2eAppLauncherTest, NoFittingJvmGivesTheBoxAndItsCode)
 {
     // Java 17 registered, 21 asked for (the test class reports the real version)
