@@ -16,6 +16,20 @@ enum {
     LanguageAliasCapacity = 13
 };
 
+// The application launcher's box when no Java fits or its settings are
+// faulty: "<Name> needs Java 17 or later." and the like (printf forms with
+// the application's name first, then the versions), the sentence after it,
+// and the faulty-settings text.
+struct AppLauncherTexts {
+    const char *needsMinimum; // name, minimum
+    const char *needsRange;   // name, minimum, maximum
+    const char *needsMaximum; // name, maximum
+    const char *needsExactly; // name, version
+    const char *needsAny;     // name
+    const char *noneFound;    // after a blank line
+    const char *settingsFaulty; // name
+};
+
 struct LanguageRow {
     // the lower-case name getLanguage writes ("french"), looked up exactly
     const char *name;
@@ -41,6 +55,8 @@ struct LanguageRow {
     // the backup line "<renamed> <to> <path> identitydb.001" in changes.txt
     const char *backupRenamed;
     const char *backupTo;
+    // the application launcher's error box
+    AppLauncherTexts appLauncher;
 };
 
 // The rows, english first. The alias matching takes them in this order, so

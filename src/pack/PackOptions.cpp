@@ -27,7 +27,8 @@ const char PackUsage[] =
     "                                none (a package that installs for the user alone), or the most the user has\n"
     "winget (the three manifest files of the winget package repository, for the setup program written):\n"
     "  --winget-manifest FOLDER --id Publisher.Package --url URL [--license TEXT] [--description TEXT]\n"
-    "                                (needs --version, --publisher and --name)\n";
+    "                                (needs --version, --publisher and --name)\n"
+    "an application's launcher: tavrix-pack --launcher DIR --name NAME ... (tavrix-pack --launcher alone lists its options)\n";
 
 bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, std::string *error)
 {

@@ -39,6 +39,14 @@ std::vector<Text> shownTexts(const LanguageRow &row)
     texts.push_back({"errorPointer", row.errorPointer});
     texts.push_back({"backupRenamed", row.backupRenamed});
     texts.push_back({"backupTo", row.backupTo});
+    const AppLauncherTexts &app = row.appLauncher;
+    texts.push_back({"appLauncher.needsMinimum", app.needsMinimum});
+    texts.push_back({"appLauncher.needsRange", app.needsRange});
+    texts.push_back({"appLauncher.needsMaximum", app.needsMaximum});
+    texts.push_back({"appLauncher.needsExactly", app.needsExactly});
+    texts.push_back({"appLauncher.needsAny", app.needsAny});
+    texts.push_back({"appLauncher.noneFound", app.noneFound});
+    texts.push_back({"appLauncher.settingsFaulty", app.settingsFaulty});
     return texts;
 }
 

@@ -13,7 +13,9 @@
 
 #include <string>
 
+#include "pack/LauncherOptions.h"
 #include "pack/PackOptions.h"
+#include "pack/tool/LauncherWrite.h"
 #include "pack/tool/PackRun.h"
 
 static int fail(const std::string &message)
@@ -32,8 +34,16 @@ static bool runPhases(PackRun *run, const PackPhase *phases, size_t count, std::
 
 int main(int argc, char **argv)
 {
-    PackRun run;
     std::string error;
+    if (isLauncherCommand(argc, argv)) {
+        LauncherOptions launcher;
+        if (!parseLauncherOptions(argc, argv, &launcher, &error)) {
+            fprintf(stderr, "tavrix-pack: %s\n%s", error.c_str(), LauncherUsage);
+            return 2;
+        }
+        return writeLauncher(launcher, &error) ? 0 : fail(error);
+    }
+    PackRun run;
     if (!parsePackOptions(argc, argv, &run.options, &error)) {
         fprintf(stderr, "tavrix-pack: %s\n%s", error.c_str(), PackUsage);
         return 2;
