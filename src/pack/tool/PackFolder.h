@@ -32,6 +32,8 @@ bool isFolder(const std::string &path);
 bool isFile(const std::string &path);
 bool readFileBytes(const std::string &path, std::string *bytes);
 bool writeFileBytes(const std::string &path, const std::string &bytes);
+// A file's size and its 32-byte SHA-256, read in pieces.
+bool hashFile(const std::string &path, unsigned long long *bytes, std::string *digest);
 // The folder that holds the running program.
 std::string programFolder();
 

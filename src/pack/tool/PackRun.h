@@ -12,6 +12,7 @@
 #include "check/RuntimeCheck.h"
 #include "pack/PackOptions.h"
 #include "pack/PackPlan.h"
+#include "pack/SetupSbom.h"
 #include "pack/tool/PackFolder.h"
 #include "pack/tool/Signing.h"
 
@@ -53,6 +54,7 @@ struct PackRun {
     std::string filesPath;     // the folder of the staged files
     std::vector<ProgramToSign> toSign;
     std::string setupBytes;    // the setup program as published
+    SetupSbom sbom;            // --sbom: what the setup program carries, hashed once staged and signed
 };
 
 typedef bool (*PackPhase)(PackRun *run, std::string *error);
@@ -76,9 +78,11 @@ bool makeStaging(PackRun *run, std::string *error);            // the folder of 
 bool stageFiles(PackRun *run, std::string *error);             // the manifest, the icon, every entry
 bool signPrograms(PackRun *run, std::string *error);           // the added programs, before packing
 bool countPayload(PackRun *run, std::string *error);           // the bytes the unpack writes
+bool collectSbom(PackRun *run, std::string *error);            // --sbom: the carried parts, hashed
 bool writeScriptOnly(PackRun *run, std::string *error);        // --nsi-only: the script
 bool buildSetup(PackRun *run, std::string *error);             // makensis; the setup program signed
 bool publishSetup(PackRun *run, std::string *error);           // the setup program in its place
 bool writeWingetManifests(PackRun *run, std::string *error);   // the winget manifest, when asked for
+bool writeSbom(PackRun *run, std::string *error);              // --sbom, of the setup program written
 
 #endif
