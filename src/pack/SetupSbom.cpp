@@ -187,6 +187,9 @@ static std::string componentJson(const SbomComponent &component, size_t index)
         if (!component.vendor.empty())
             text += "\"supplier\": {" + member("name", component.vendor) + "}, ";
         break;
+    case SbomFile:
+        text += "\"type\": \"file\", " + member("bom-ref", ref) + ", " + member("name", component.name) + ", ";
+        break;
     case SbomJar:
         text += "\"type\": \"library\", " + member("bom-ref", ref) + ", ";
         if (component.maven.artifact.empty()) {

@@ -36,6 +36,7 @@ enum SbomKind {
     SbomToolkit, // installer.exe, cleanup.exe, firstwindow.exe, TestJvm.class, TavrixStart.class
     SbomRuntime, // the runtime archive
     SbomJar,     // one of the author's jars
+    SbomFile,    // the package's own TestJvm.class (of no version this toolkit can tell)
 };
 
 struct SbomComponent {

@@ -108,10 +108,11 @@ bool collectSbom(PackRun *run, std::string *error)
         const PackEntry &entry = run->plan.entries[i];
         bool runtime = entry.added && entry.source == run->parts.runtimeArchive;
         bool jar = !entry.added && endsWithNoCase(entry.name, ".jar");
-        if (!entry.added && !jar)
+        bool testClass = !entry.added && entry.folder.empty() && foldCase(entry.name) == "testjvm.class";
+        if (!entry.added && !jar && !testClass)
             continue;
         SbomComponent component = {};
-        component.kind = runtime ? SbomRuntime : jar ? SbomJar : SbomToolkit;
+        component.kind = runtime ? SbomRuntime : jar ? SbomJar : testClass ? SbomFile : SbomToolkit;
         component.name = entry.name;
         component.path = entry.folder.empty() ? entry.name : entry.folder + "\\" + entry.name;
         unsigned long long bytes = 0;
