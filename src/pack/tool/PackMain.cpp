@@ -44,7 +44,7 @@ int main(int argc, char **argv)
         return 0;
     }
     static const PackPhase Staged[] = {
-        takeFolder,     takeIdentity,      takeSigning, takeWinget, // the options, checked before any work
+        takeFolder,     takeIdentity,      takeSigning, takeSourceDate, takeWinget, // the options, before any work
         checkControlAndRuntime, checkPackageRules, listFolder,      // the package
         findAddedParts, buildRuntime,      planFiles,   placeOutput, // what goes in, and where
         makeStaging,    stageFiles,        signPrograms, countPayload, // the files the script reads

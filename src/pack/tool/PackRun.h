@@ -39,6 +39,7 @@ struct PackRun {
     std::string iconBytes;     // the --icon file; "" for none
     std::string identityLines; // Name, Caption, the version block and the Icon line
     SignSettings signing;
+    long long sourceDate = -1; // SOURCE_DATE_EPOCH; -1 when it is not set
     std::string wingetFolder;  // "" when no winget manifest is asked for
     std::string runtimeFolder; // "" when no runtime is packed
     RuntimeFacts runtimeFacts = {};
@@ -63,6 +64,7 @@ typedef bool (*PackPhase)(PackRun *run, std::string *error);
 bool takeFolder(PackRun *run, std::string *error);             // the package folder; the output's names
 bool takeIdentity(PackRun *run, std::string *error);           // --name, --version, --icon, ...
 bool takeSigning(PackRun *run, std::string *error);            // the signing options and password
+bool takeSourceDate(PackRun *run, std::string *error);         // SOURCE_DATE_EPOCH, for the SBOM and signatures
 bool takeWinget(PackRun *run, std::string *error);             // --winget-manifest and its options
 bool checkControlAndRuntime(PackRun *run, std::string *error); // qiv.control; the --runtime folder
 bool checkPackageRules(PackRun *run, std::string *error);      // the package checker's rules

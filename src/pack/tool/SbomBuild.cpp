@@ -90,15 +90,7 @@ bool collectSbom(PackRun *run, std::string *error)
     if (run->options.sbom.empty())
         return true;
     SetupSbom &sbom = run->sbom;
-    const char *epoch = getenv("SOURCE_DATE_EPOCH");
-    if (epoch && *epoch) {
-        if (!sourceDateEpochOf(epoch, &sbom.epoch)) {
-            *error = std::string("SOURCE_DATE_EPOCH is a number of seconds since 1970, not \"") + epoch + "\"";
-            return false;
-        }
-    } else {
-        sbom.epoch = newestInputTime(run);
-    }
+    sbom.epoch = run->sourceDate >= 0 ? run->sourceDate : newestInputTime(run);
     const SetupIdentity &identity = run->options.identity;
     sbom.fileName = nameOf(run->out);
     sbom.name = identity.name;
