@@ -4,7 +4,7 @@
 
 const char PackUsage[] =
     "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--follow-links] [--programs FOLDER]\n"
-    "                   [--runtime FOLDER] [signing options] [naming options] <package folder>\n"
+    "                   [--runtime FOLDER] [--sbom FILE] [signing options] [naming options] <package folder>\n"
     "  --arch       the programs and NSIS stub to use: x86 (default, what ships) or x64 (tests under Wine)\n"
     "  --out        the setup program to write (default: <folder name>-setup.exe beside the folder)\n"
     "  --nsi-only   write the NSIS script and its files instead (default: <folder name>-setup.nsi)\n"
