@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include "firstwindow/SetupPayload.h"
+#include "pack/SetupSbom.h"
 #include "pack/SignOptions.h"
+#include "util/Sha256.h"
 
 #include "PackTestFiles.h"
 
@@ -368,8 +370,13 @@ TEST_F(PackSigningTest, TheSourceDateMakesSignedRebuildsTheSame)
         std::string output, builds[2];
         unlink((base + "/arguments.log").c_str());
         for (std::string &build : builds) {
-            ASSERT_EQ(0, packCase({"--sign-pkcs12", "%/signer.p12"}, c.environment, &output)) << output;
+            ASSERT_EQ(0, packCase({"--sign-pkcs12", "%/signer.p12", "--sbom", base + "/out/setup.cdx.json"},
+                                  c.environment, &output))
+                << output;
             build = readAll(out);
+            // the SBOM names the setup program as signed
+            std::string sbom = readAll(base + "/out/setup.cdx.json");
+            EXPECT_NE(std::string::npos, sbom.find("\"content\": \"" + sbomHex(sha256(build)) + "\"")) << sbom;
             sleep(2);
         }
         std::string verified;
