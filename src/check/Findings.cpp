@@ -44,6 +44,7 @@ static const struct {
     {"class-too-new", FindingWarning},
     {"no-starter-class", FindingError},
     {"needs-administrator", FindingWarning},
+    {"wizard-result-value", FindingWarning},
 };
 
 const char *findingKindName(FindingKind kind)

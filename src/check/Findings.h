@@ -50,6 +50,7 @@ enum FindingKind {
     KindClassTooNew,        // the started class needs a newer Java than the JVM rule accepts
     KindNoStarterClass,     // loaderJavaCommand names TavrixStart, and TavrixStart.class is missing
     KindNeedsAdministrator, // a step a standard user cannot do, in a package for one
+    KindWizardResultValue,  // a wizardResult value other than "exitcode": the fixed codes stay
     FindingKindCount
 };
 

@@ -124,6 +124,11 @@ TEST(CheckRules, ControlFileTable)
         {"JVM search key running on, its value then unknown", "jvmVersionRules=numeric\r\n",
          {"key-run-on@1", "search-value@1"}},
         {"JVM search key misspelt is read as jvmVersion", "jvmVersionRul=numeric\r\n", {"key-run-on@1"}},
+        {"the wizard's own result", "wizardResult=exitcode\r\n", {}},
+        {"a wizardResult value it does not take", "wizardResult=yes\r\n", {"wizard-result-value@1"}},
+        {"saved as UTF-16", std::string("\xFF\xFEj\0v\0m\0", 8), {"no-control-file@0"}},
+        {"NUL bytes", std::string("jvmName=JRE\r\n\0\0", 15), {"no-control-file@0"}},
+        {"a UTF-8 mark is text", "\xEF\xBB\xBF#\r\njvmName=JRE\r\n", {}},
         // Java 9 or later with the classic keys alone finds no JVM of today's installers
         {"Java 11 or later, classic keys", "jvmMinVersion=11\r\n", {"classic-search@1"}},
         {"Java 11 or later, classic keys named", "jvmMinVersion=11\r\njvmSearchKeys=classic\r\n",
@@ -165,6 +170,9 @@ TEST(CheckRules, FindingTexts)
         {"jvmRequiredVersion=17.0.1\r\n", "version-required", "also accepts 17.0.10"},
         {"jvmName = JRE\r\n", "value-blanks", "write jvmName=JRE"},
         {"jvmTestTimeout=soon\r\n", "search-value", "jvmTestTimeout: not a whole number of seconds"},
+        {"wizardResult=exit code\r\n", "wizard-result-value",
+         "wizardResult: \"exit code\" is not taken; only exitcode passes the wizard's exit code on"},
+        {std::string("\xFE\xFF\0j", 4), "no-control-file", "it is saved as UTF-16"},
         {"jvmMinVersion=11\r\n", "classic-search",
          "jvmMinVersion=11 wants Java 11 or later, and the search reads only the classic keys, where no installer of "
          "Java 9 or later (Oracle, Temurin, Microsoft, Zulu, Corretto) registers: on today's Windows it finds none of "

@@ -40,13 +40,14 @@ struct PackRun {
     std::string identityLines; // Name, Caption, the version block and the Icon line
     SignSettings signing;
     long long sourceDate = -1; // SOURCE_DATE_EPOCH; -1 when it is not set
-    std::string wingetFolder;  // "" when no winget manifest is asked for
+    std::string wingetFolder;  // "" when no winget manifest is asked for; made when missing
     std::string runtimeFolder; // "" when no runtime is packed
     RuntimeFacts runtimeFacts = {};
     std::string controlCopy;   // the package's qiv.control when it differs from the author's; "" for the same
     std::string archivePlace;  // the runtime archive's place (jvmSelfExtractor)
     std::string runtimeBelow;  // the folder below it that receives the runtime; "" for none
     bool startsThroughStarter = false;
+    bool wizardResult = false; // "wizardResult=exitcode": the wizard's exit code is the install's
     PackFolderContent content;
     PackAddedParts parts;
     StagingFolder runtimeStaging; // where the runtime archive is built
