@@ -2,6 +2,7 @@
 
 #include "check/ControlCheck.h"
 #include "check/ControlLineFindings.h"
+#include "check/JarCheck.h"
 #include "check/VersionBoundsCheck.h"
 #include "control/ControlText.h"
 #include "control/ControlValues.h"
@@ -343,6 +344,30 @@ static void addSearchValues(PackageCheck *check, const JvmSearchSettings *settin
     }
 }
 
+// A package that wants Java 9 or later (its required version, or else its
+// minimum) and searches only the keys of Java 1.x finds none of the JVMs
+// that today's installers register: they write the keys of the modern
+// search, and 64-bit ones in the other registry view.
+static void checkModernSearch(PackageCheck *check, const ControlParameters *parameters)
+{
+    const JvmSearchSettings *search = &parameters->search;
+    if (search->modernKeys)
+        return;
+    const char *required = parameters->texts()[ControlRequiredVersion];
+    int bound = required[0] ? ControlRequiredVersion : ControlMinVersion;
+    const char *value = parameters->texts()[bound];
+    unsigned release = newestJavaOfRule(value, ""); // the release of that one version
+    if (release < 9)
+        return;
+    const char *key = ControlKeys[bound];
+    addFinding(check, KindClassicSearch, QivControlFilename, keyLineOf(check, key), JvmSearchKeys[JvmSearchKeysKey],
+               "%s=%s wants Java %u or later, and the search reads only the classic keys, where no installer of "
+               "Java 9 or later (Oracle, Temurin, Microsoft, Zulu, Corretto) registers: on today's Windows it "
+               "finds none of them; add the line %s=modern%s",
+               key, value, release, JvmSearchKeys[JvmSearchKeysKey],
+               search->bothViews ? "" : " (and jvmRegistryView=both, for 64-bit JVMs)");
+}
+
 // The launcher's name as written against the name the installer reads.
 static void checkLauncherName(ControlScan *scan, const ValuesAsRead *read)
 {
@@ -397,6 +422,7 @@ static void addControlValues(ControlScan *scan, const PackageFiles *files)
     addParameterValues(scan, &read, userTrace);
     addRegistryValue(scan);
     addSearchValues(scan->check, &scan->reading->parameters.search, scan->lines);
+    checkModernSearch(scan->check, &scan->reading->parameters);
     checkLauncherName(scan, &read);
     checkWizardResult(scan);
     for (int i = 0; i < ControlKeyCount; i++)

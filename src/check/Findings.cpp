@@ -25,6 +25,7 @@ static const struct {
     {"version-minimum", FindingWarning},
     {"version-numeric", FindingWarning},
     {"search-value", FindingWarning},
+    {"classic-search", FindingWarning},
     {"launcher-name", FindingWarning},
     {"system-policy-skipped", FindingWarning},
     {"no-test-class", FindingWarning},

@@ -31,6 +31,7 @@ enum FindingKind {
     KindVersionMinimum,     // a minimum that rejects higher versions with more digits
     KindVersionNumeric,     // a bound the numeric rule cannot read
     KindSearchValue,        // a JVM search key's value that is not taken
+    KindClassicSearch,      // Java 9 or later wanted, and only the keys of Java 1.x searched
     KindLauncherName,       // the launcher name differs after normalisation
     KindSystemPolicySkipped,// the system policy's template names nothing in the package
     KindNoTestClass,        // no TestJvm.class

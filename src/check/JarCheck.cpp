@@ -195,6 +195,30 @@ static void checkProof(const JarFacts *jar, const char *command, Flag throughSta
                CommandKey, StarterClassName, command);
 }
 
+// The lowest Java the rule accepts (jvmMinVersion, when no required version
+// stands in its place) cannot load a class compiled for a newer one: every
+// JVM between them is taken and fails.
+static void checkClassAboveMinimum(const ControlReading *reading, const JarFacts *jar, unsigned needed,
+                                   PackageCheck *check)
+{
+    const char *minimum = reading->parameters[ControlMinVersion];
+    if (reading->parameters[ControlRequiredVersion][0] || !minimum[0])
+        return;
+    unsigned lowest = javaReleaseOf(minimum);
+    if (!lowest || needed <= lowest)
+        return;
+    const char *key = ControlKeys[ControlMinVersion];
+    char range[64];
+    if (lowest + 1 == needed)
+        textFormat(range, sizeof range, "Java %u", lowest);
+    else
+        textFormat(range, sizeof range, "Java %u to %u", lowest, needed - 1);
+    addFinding(check, KindClassTooNew, QivControlFilename, keyLineOf(check, key), key,
+               "%s is class file %u (Java %u), and %s=%s also accepts %s, which fail to load it: compile with "
+               "--release %u (javac, or Maven's maven.compiler.release), or write %s=%u",
+               jar->startedClass, jar->startedMajor, needed, key, minimum, range, lowest, key, needed);
+}
+
 static void checkClassVersion(const ControlReading *reading, const JarFacts *jar, PackageCheck *check)
 {
     if (jar->state != JarRead || !jar->startedFound || !jar->startedMajor)
@@ -203,8 +227,10 @@ static void checkClassVersion(const ControlReading *reading, const JarFacts *jar
     const char *maximum = reading->parameters[ControlMaxVersion];
     unsigned newest = newestJavaOfRule(required, maximum);
     unsigned needed = javaReleaseOfClassFile(jar->startedMajor);
-    if (!newest || needed <= newest)
+    if (!newest || needed <= newest) {
+        checkClassAboveMinimum(reading, jar, needed, check);
         return;
+    }
     const char *key = required[0] ? ControlKeys[ControlRequiredVersion] : ControlKeys[ControlMaxVersion];
     unsigned line = keyLineOf(check, key);
     addFinding(check, KindClassTooNew, QivControlFilename, line, key,

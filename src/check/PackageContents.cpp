@@ -35,7 +35,10 @@ static void checkSelfExtractor(const PackageFiles *files, const char *value, Pac
                    "dropped), and the package has no such file",
                    key, name);
     else
-        addFinding(check, KindMissingFile, QivControlFilename, keyLineOf(check, key), key, "%s: \"%s\" is not in the package", key, name);
+        addFinding(check, KindMissingFile, QivControlFilename, keyLineOf(check, key), key,
+                   "%s: \"%s\" is not in the package: put the JVM's installer there, or let tavrix-pack --runtime "
+                   "FOLDER make it from a runtime folder (jlink's output, a vendor's JRE or JDK)",
+                   key, name);
 }
 
 static void checkSecurityTemplate(const PackageFiles *files, int parameter, const char *value,

@@ -4,7 +4,7 @@
 
 const char PackUsage[] =
     "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--follow-links] [--programs FOLDER]\n"
-    "                   [--runtime FOLDER] [signing options] [naming options] <package folder>\n"
+    "                   [--runtime FOLDER] [--sbom FILE] [signing options] [naming options] <package folder>\n"
     "  --arch       the programs and NSIS stub to use: x86 (default, what ships) or x64 (tests under Wine)\n"
     "  --out        the setup program to write (default: <folder name>-setup.exe beside the folder)\n"
     "  --nsi-only   write the NSIS script and its files instead (default: <folder name>-setup.nsi)\n"
@@ -13,6 +13,7 @@ const char PackUsage[] =
     "  --programs   the folder holding installer.exe and cleanup.exe (default: the build's dist/<arch>)\n"
     "  --runtime    a Windows runtime folder (jlink's output, a vendor's JRE or JDK) packed as the archive\n"
     "               that jvmSelfExtractor names, for machines without Java\n"
+    "  --sbom       a CycloneDX JSON file naming what the setup program carries, with their hashes\n"
     "signing (Authenticode, SHA-256; installer.exe and cleanup.exe first, then the setup program):\n"
     "  --sign-pkcs12 FILE            a PKCS#12 file; its password from TAVRIX_SIGN_PASSWORD or --sign-password-file\n"
     "  --sign-pkcs11-module LIB --sign-key ID --sign-cert CERT.pem\n"
@@ -33,7 +34,7 @@ const char PackUsage[] =
 bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, std::string *error)
 {
     PackOptions result;
-    bool sawArch = false, sawOut = false, sawPrograms = false, sawRuntime = false, sawRunAs = false,
+    bool sawArch = false, sawOut = false, sawPrograms = false, sawRuntime = false, sawSbom = false, sawRunAs = false,
          optionsEnd = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -47,7 +48,7 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                 hasValue = true;
             }
             bool takesValue = name == "--arch" || name == "--out" || name == "--programs" || name == "--runtime" ||
-                              name == "--run-as" || isSignOption(name) || isIdentityOption(name) ||
+                              name == "--sbom" || name == "--run-as" || isSignOption(name) || isIdentityOption(name) ||
                               isWingetOption(name);
             if (takesValue && !hasValue) {
                 if (i + 1 >= argc) {
@@ -81,8 +82,11 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                     *error = "--arch takes x86 or x64, not \"" + value + "\"";
                     return false;
                 }
-            } else if (name == "--out" || name == "--programs" || name == "--runtime") {
-                bool &seen = name == "--out" ? sawOut : name == "--programs" ? sawPrograms : sawRuntime;
+            } else if (name == "--out" || name == "--programs" || name == "--runtime" || name == "--sbom") {
+                bool &seen = name == "--out"        ? sawOut
+                             : name == "--programs" ? sawPrograms
+                             : name == "--runtime"  ? sawRuntime
+                                                    : sawSbom;
                 if (seen) {
                     *error = name + " given twice";
                     return false;
@@ -92,7 +96,10 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
                     *error = name + " needs a value";
                     return false;
                 }
-                (name == "--out" ? result.out : name == "--programs" ? result.programs : result.runtime) = value;
+                (name == "--out"        ? result.out
+                 : name == "--programs" ? result.programs
+                 : name == "--runtime"  ? result.runtime
+                                        : result.sbom) = value;
             } else if (name == "--run-as") {
                 if (sawRunAs) {
                     *error = "--run-as given twice";
@@ -127,6 +134,10 @@ bool parsePackOptions(int argc, const char *const *argv, PackOptions *options, s
             }
             result.folder = arg;
         }
+    }
+    if (!result.sbom.empty() && result.nsiOnly) {
+        *error = "--sbom describes a setup program: --nsi-only builds none";
+        return false;
     }
     if (result.folder.empty() && !result.help) {
         *error = "no package folder given";

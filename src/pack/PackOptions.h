@@ -1,5 +1,6 @@
 // The command line of tavrix-pack:
 //   tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--follow-links] [--programs FOLDER] [--runtime FOLDER]
+//               [--sbom FILE]
 //               [--run-as admin|user|highest] [signing options] [naming options]
 //               [--winget-manifest FOLDER --id Publisher.Package --url URL] <package folder>
 // Platform-free.
@@ -21,6 +22,7 @@ struct PackOptions {
     bool followLinks = false; // pack the files that symbolic links in the package folder point to
     std::string programs; // folder with installer.exe and cleanup.exe; empty: the build's own
     std::string runtime;  // a runtime folder to pack as the package's own JVM; empty: none
+    std::string sbom;     // --sbom: the bill of materials to write beside the setup program; empty: none
     std::string folder;
     bool help = false;
     SignOptions sign;       // --sign-*, --timestamp

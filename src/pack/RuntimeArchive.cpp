@@ -107,6 +107,8 @@ bool runtimeArchiveScript(const RuntimeArchiveInput &input, const std::string &f
     std::string text = "; The runtime archive of an install package, written by tavrix-pack.\n";
     text += "Target " + std::string(nsisTarget(input.arch)) + "\nOutFile \"" + outFile + "\"\n";
     text += compressorLines(input.compression);
+    // no file's time goes into the archive: the same runtime builds the same bytes
+    text += "SetDateSave off\n";
     text += ArchiveHead;
 
     // on failure: every file this archive writes, then its folders, deepest

@@ -455,6 +455,10 @@ SectionEnd
 )";
     // the two settings that differ from package to package
     std::string head = "Target " + std::string(nsisTarget(arch)) + "\nOutFile \"" + outFile + "\"\n";
+    // no file's time goes into the program: the same files build the same
+    // bytes from any copy of the package (the unpacked files take the time
+    // they are written)
+    head += "SetDateSave off\n";
     // what Windows shows of the program: its name, version block and icon
     head += identityLines.empty() ? "Name \"Tavrix Installer\"\nCaption \"Tavrix Installer\"\n" : identityLines;
     size_t after = script.find('\n') + 1; // after the first comment line

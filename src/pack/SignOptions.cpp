@@ -117,6 +117,8 @@ std::vector<std::string> osslsigncodeSignArguments(const SignOptions &sign, Sign
     arguments.insert(arguments.end(), {"-h", "sha256"});
     if (!description.empty())
         arguments.insert(arguments.end(), {"-n", description});
+    if (!sign.signingTime.empty())
+        arguments.insert(arguments.end(), {"-time", sign.signingTime});
     if (!sign.timestamp.empty())
         arguments.insert(arguments.end(), {"-ts", sign.timestamp});
     arguments.insert(arguments.end(), {"-in", in, "-out", out});

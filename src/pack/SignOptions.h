@@ -18,6 +18,10 @@ struct SignOptions {
     std::string cert;         // --sign-cert CERT.pem (the certificate chain of that key)
     std::string command;      // --sign-command 'CMD {}'
     std::string timestamp;    // --timestamp URL (RFC 3161)
+    // The signing time osslsigncode writes into each signature (seconds
+    // since 1970): SOURCE_DATE_EPOCH's, so that a rebuild signs the same
+    // bytes; "" for the moment of signing.
+    std::string signingTime;
 };
 
 // The environment variable that may hold the PKCS#12 password or the token PIN.

@@ -106,14 +106,14 @@ TEST(CheckRules, ControlFileTable)
         {"required version that accepts longer numbers", "jvmRequiredVersion=1.6.0_1\r\n", {"version-required@1"}},
         {"required version 1.4: 1.40 is no Java version", "jvmRequiredVersion=1.4\r\n", {}},
         {"required version taken from jvmVersion", "jvmVersion=1\r\n", {"version-required@0"}},
-        {"minimum 9 rejects 10", "jvmMinVersion=9\r\n", {"version-minimum@1"}},
+        {"minimum 9 rejects 10", "jvmMinVersion=9\r\n", {"classic-search@1", "version-minimum@1"}},
         {"minimum rejects an update with more digits", "jvmMinVersion=1.6.0_5\r\n", {"version-minimum@1"}},
         {"minimum and maximum of different digit counts", "jvmMinVersion=1.8\r\njvmMaxVersion=11\r\n",
          {"version-digits@1"}},
         {"minimum and maximum of the same digit counts", "jvmMinVersion=1.4\r\njvmMaxVersion=1.8\r\n", {}},
         {"a required version hides the range", "jvmRequiredVersion=1.8\r\njvmMinVersion=9\r\n", {}},
         {"the numeric rule has no text pitfalls", "jvmVersionRule=numeric\r\njvmMinVersion=9\r\njvmMaxVersion=1.10\r\n",
-         {}},
+         {"classic-search@2"}},
         {"the numeric rule with a bound that holds no number", "jvmVersionRule=numeric\r\njvmMinVersion=abc\r\n",
          {"version-numeric@2"}},
         {"JVM search keys with their values", "jvmSearchKeys=modern\r\njvmRegistryView=both\r\njvmTestTimeout=30\r\n",
@@ -129,6 +129,18 @@ TEST(CheckRules, ControlFileTable)
         {"saved as UTF-16", std::string("\xFF\xFEj\0v\0m\0", 8), {"no-control-file@0"}},
         {"NUL bytes", std::string("jvmName=JRE\r\n\0\0", 15), {"no-control-file@0"}},
         {"a UTF-8 mark is text", "\xEF\xBB\xBF#\r\njvmName=JRE\r\n", {}},
+        // Java 9 or later with the classic keys alone finds no JVM of today's installers
+        {"Java 11 or later, classic keys", "jvmMinVersion=11\r\n", {"classic-search@1"}},
+        {"Java 11 or later, classic keys named", "jvmMinVersion=11\r\njvmSearchKeys=classic\r\n",
+         {"classic-search@1"}},
+        {"Java 11 or later, the modern keys", "jvmMinVersion=11\r\njvmSearchKeys=modern\r\n", {}},
+        {"Java 10 or later, both views but classic keys", "jvmMinVersion=10\r\njvmRegistryView=both\r\n",
+         {"classic-search@1"}},
+        {"Java 17 required", "jvmRequiredVersion=17\r\n", {"classic-search@1"}},
+        {"Java 17 required by jvmVersion", "jvmVersion=17\r\n", {"classic-search@0"}},
+        {"a required 1.8 hides a minimum of 11", "jvmRequiredVersion=1.8\r\njvmMinVersion=11\r\n", {}},
+        {"Java 8 or later: the classic keys hold it", "jvmMinVersion=1.8.0\r\n", {}},
+        {"a minimum of 1.9 reads as Java 9", "jvmMinVersion=1.9\r\n", {"classic-search@1"}},
     };
     for (const ControlCase &c : cases) {
         MemoryPackage package = completePackage(c.control);
@@ -161,6 +173,14 @@ TEST(CheckRules, FindingTexts)
         {"wizardResult=exit code\r\n", "wizard-result-value",
          "wizardResult: \"exit code\" is not taken; only exitcode passes the wizard's exit code on"},
         {std::string("\xFE\xFF\0j", 4), "no-control-file", "it is saved as UTF-16"},
+        {"jvmMinVersion=11\r\n", "classic-search",
+         "jvmMinVersion=11 wants Java 11 or later, and the search reads only the classic keys, where no installer of "
+         "Java 9 or later (Oracle, Temurin, Microsoft, Zulu, Corretto) registers: on today's Windows it finds none of "
+         "them; add the line jvmSearchKeys=modern (and jvmRegistryView=both, for 64-bit JVMs)"},
+        {"jvmRegistryView=both\r\njvmRequiredVersion=21\r\n", "classic-search", "jvmRequiredVersion=21 wants Java 21"},
+        {"jvmSelfExtractor=jre-setup.exe\r\n", "missing-file",
+         "jvmSelfExtractor: \"jre-setup.exe\" is not in the package: put the JVM's installer there, or let tavrix-pack "
+         "--runtime FOLDER make it from a runtime folder"},
         {"jvmVersionRule=numeric\r\njvmRequiredVersion=x\r\n", "version-numeric",
          "jvmRequiredVersion \"x\" holds no number: the numeric rule rejects every version"},
         {"jvmNameX=Y\r\n", "key-run-on", "read as the key jvmName, the separator \"X\" and the value \"=Y\""},
@@ -176,6 +196,12 @@ TEST(CheckRules, FindingTexts)
         EXPECT_NE(std::string::npos, checked.text(c.kind).find(c.part)) << c.control.substr(0, 60) << "\n"
                                                                         << checked.text(c.kind);
     }
+    // both views already: the line to add is the keys' alone
+    MemoryPackage both = completePackage("jvmRegistryView=both\r\njvmRequiredVersion=21\r\n");
+    std::string text = Checked(both).text("classic-search");
+    std::string ending = "add the line jvmSearchKeys=modern";
+    ASSERT_GE(text.size(), ending.size());
+    EXPECT_EQ(ending, text.substr(text.size() - ending.size())) << text;
 }
 
 TEST(CheckRules, ValuesAndOrigins)
@@ -286,15 +312,15 @@ TEST(CheckRules, PackageTable)
         {"self-extractor missing", "jvmSelfExtractor=jre-setup.exe\r\n", {}, {}, {"missing-file@1"}, 0},
         // a packaged runtime with no version to name its folder and registry key
         {"self-extractor with only a lowest version", "jvmMinVersion=11\r\njvmSelfExtractor=jre-setup.exe\r\n",
-         {{"jre-setup.exe", ""}}, {}, {"runtime-jvm-version-empty@2"}, 0},
+         {{"jre-setup.exe", ""}}, {}, {"classic-search@1", "runtime-jvm-version-empty@2"}, 0},
         {"self-extractor with only a range, as the author's folder",
          "jvmMinVersion=11\r\njvmMaxVersion=21\r\njvmSelfExtractor=jre-setup.exe\r\n", {{"jre-setup.exe", ""}}, {},
-         {"runtime-jvm-version-empty@3"}, 1},
+         {"classic-search@1", "runtime-jvm-version-empty@3"}, 1},
         {"self-extractor with a lowest version and jvmVersion",
          "jvmMinVersion=11\r\njvmVersion=17.0.9\r\njvmSelfExtractor=jre-setup.exe\r\n", {{"jre-setup.exe", ""}}, {},
-         {}, 0},
+         {"classic-search@1"}, 0},
         {"self-extractor with a required version, which stands in for jvmVersion",
-         "jvmRequiredVersion=17\r\njvmSelfExtractor=jre-setup.exe\r\n", {{"jre-setup.exe", ""}}, {}, {}, 0},
+         "jvmRequiredVersion=17\r\njvmSelfExtractor=jre-setup.exe\r\n", {{"jre-setup.exe", ""}}, {}, {"classic-search@1"}, 0},
         {"self-extractor: the part before the last slash is dropped", "jvmSelfExtractor=jvm/jre-setup.exe\r\n",
          {{"jvm/jre-setup.exe", ""}}, {}, {"missing-file@1"}, 0},
         {"self-extractor as a drive path", "jvmSelfExtractor=C:\\jre-setup.exe\r\n", {}, {}, {"missing-file@1"}, 0},

@@ -193,6 +193,10 @@ MemoryPackage windowsRuntime(unsigned machine = 0x8664, const std::string &relea
     return runtime;
 }
 
+// The packages of these tables search today's registry keys (their
+// absence is the classic-search finding, CheckRulesTest's concern).
+const char ModernSearchLine[] = "jvmSearchKeys=modern\r\n";
+
 const char PackedControl[] = "jvmMinVersion=11\r\njvmVersion=17.0.9\r\njvmSelfExtractor=runtime-setup.exe\r\n"
                              "loaderJavaCommand=tavrix.demo.Wizard\r\n";
 
@@ -298,7 +302,10 @@ TEST(RuntimeCheck, RuntimesAndPackagesTable)
          windowsRuntime(0x14c), 0, {"runtime-jvm-version@2"}, "write jvmVersion=17.0.9"},
     };
     for (Case &c : cases) {
-        MemoryPackage package = controlAndJar(withLoaderCommand(c.control));
+        std::string control = withLoaderCommand(c.control);
+        if (control.find("jvmSearchKeys") == std::string::npos)
+            control += ModernSearchLine;
+        MemoryPackage package = controlAndJar(control);
         RuntimeChecked checked(package, c.runtime, c.installer64);
         std::vector<std::string> expected = c.findings;
         std::sort(expected.begin(), expected.end());
@@ -317,7 +324,7 @@ TEST(RuntimeCheck, RuntimesAndPackagesTable)
 TEST(RuntimeCheck, ArchiveIsMadeNotLookedFor)
 {
     MemoryPackage runtime = windowsRuntime(0x14c);
-    MemoryPackage package = controlAndJar(PackedControl);
+    MemoryPackage package = controlAndJar(std::string(PackedControl) + ModernSearchLine);
     {
         // without a runtime the archive must be in the package
         PackageCheck check;

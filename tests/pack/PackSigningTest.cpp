@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include "firstwindow/SetupPayload.h"
+#include "pack/SetupSbom.h"
 #include "pack/SignOptions.h"
+#include "util/Sha256.h"
 
 #include "PackTestFiles.h"
 
@@ -338,6 +341,54 @@ TEST_F(PackSigningTest, SignedSetupProgramStillFindsItsPayloadBeforeTheSignature
     ASSERT_TRUE(findSetupPayload(bytes + end - tail, tail, end, &place));
     writeAll(base + "/archive.exe", setup.substr(place.start, place.length));
     EXPECT_EQ(0, verify(kit, base + "/archive.exe", &verified)) << "the signed runtime archive: " << verified;
+}
+
+int occurrences(const std::string &text, const std::string &part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        count++;
+    return count;
+}
+
+// With SOURCE_DATE_EPOCH every signature carries that signing time, so a
+// rebuild signs the same bytes (RSA signatures are the same for the same
+// data); without it the signing time is the moment, and two builds a few
+// seconds apart differ.
+TEST_F(PackSigningTest, TheSourceDateMakesSignedRebuildsTheSame)
+{
+    std::string epoch = std::to_string((long long)time(NULL)); // the test certificate is valid from today
+    struct Case {
+        std::vector<std::string> environment;
+        bool same;
+    } cases[] = {
+        {{"TAVRIX_SIGN_PASSWORD=*", "SOURCE_DATE_EPOCH=" + epoch}, true},
+        {{"TAVRIX_SIGN_PASSWORD=*"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.same ? "SOURCE_DATE_EPOCH" : "no SOURCE_DATE_EPOCH");
+        std::string output, builds[2];
+        unlink((base + "/arguments.log").c_str());
+        for (std::string &build : builds) {
+            ASSERT_EQ(0, packCase({"--sign-pkcs12", "%/signer.p12", "--sbom", base + "/out/setup.cdx.json"},
+                                  c.environment, &output))
+                << output;
+            build = readAll(out);
+            // the SBOM names the setup program as signed
+            std::string sbom = readAll(base + "/out/setup.cdx.json");
+            EXPECT_NE(std::string::npos, sbom.find("\"content\": \"" + sbomHex(sha256(build)) + "\"")) << sbom;
+            sleep(2);
+        }
+        std::string verified;
+        EXPECT_EQ(0, verify(kit, out, &verified)) << verified;
+        EXPECT_EQ(c.same, builds[0] == builds[1]);
+        std::string arguments = readAll(base + "/arguments.log");
+        // every signing run has the signing time, or none has
+        int runs = occurrences(arguments, "\n-pkcs12\n"), timed = occurrences(arguments, "\n-time\n" + epoch + "\n");
+        EXPECT_GE(runs, 6);
+        EXPECT_EQ(c.same ? runs : 0, timed)
+            << arguments;
+    }
 }
 
 TEST_F(PackSigningTest, TimeStampsEverySignatureWhenAsked)

@@ -256,6 +256,26 @@ protected:
 
 // Runtimes and packages that cannot work on a machine without Java: both
 // tools refuse them with the same words, and no setup program is written.
+// A package for Java 11 that searches only the classic keys: both tools
+// name the line that finds today's JVMs, and tavrix-pack still builds; with
+// the line, neither says it.
+TEST_F(RuntimeToolTest, BothToolsNameTheModernSearchKeys)
+{
+    const char *line = "add the line jvmSearchKeys=modern (and jvmRegistryView=both, for 64-bit JVMs)";
+    std::string output;
+    EXPECT_EQ(0, pack("x64", &output)) << output;
+    EXPECT_NE(std::string::npos, output.find("warning  qiv.control:1  jvmMinVersion=11 wants Java 11 or later")) << output;
+    EXPECT_NE(std::string::npos, output.find(line)) << output;
+    EXPECT_EQ(2, qivcheck(&output)) << output;
+    EXPECT_NE(std::string::npos, output.find(line)) << output;
+
+    writeAll(package + "/qiv.control", readAll(package + "/qiv.control") + "jvmSearchKeys=modern\r\n");
+    EXPECT_EQ(0, pack("x64", &output)) << output;
+    EXPECT_EQ(std::string::npos, output.find("wants Java 11 or later")) << output;
+    qivcheck(&output);
+    EXPECT_EQ(std::string::npos, output.find("wants Java 11 or later")) << output;
+}
+
 TEST_F(RuntimeToolTest, RefusedByTavrixPackAndQivcheckAlike)
 {
     struct Case {

@@ -153,29 +153,6 @@ bool signPrograms(PackRun *run, std::string *error)
     return signedAll;
 }
 
-// A staged file's size and SHA-256, read in pieces (a runtime archive may
-// be hundreds of megabytes).
-static bool hashFile(const std::string &path, unsigned long long *bytes, std::string *digest)
-{
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::vector<char> buffer(1 << 20);
-    Sha256 hash;
-    *bytes = 0;
-    size_t read;
-    while ((read = fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-        hash.add(buffer.data(), read);
-        *bytes += read;
-    }
-    bool whole = !ferror(file);
-    fclose(file);
-    unsigned char sum[Sha256DigestBytes];
-    hash.finish(sum);
-    digest->assign((const char *)sum, sizeof sum);
-    return whole;
-}
-
 // What the unpack writes, for the first window's bar; the place, size and
 // hash of each file the payload carries, for the script.
 bool countPayload(PackRun *run, std::string *error)

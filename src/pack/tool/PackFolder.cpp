@@ -1,6 +1,7 @@
 #include "pack/tool/PackFolder.h"
 
 #include "pack/MakensisVersion.h"
+#include "util/Sha256.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -284,4 +285,27 @@ bool runMakensis(const std::string &script, std::string *output)
     readFileBytes(log, output);
     unlink(log.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A staged file's size and SHA-256, read in pieces (a runtime archive may
+// be hundreds of megabytes).
+bool hashFile(const std::string &path, unsigned long long *bytes, std::string *digest)
+{
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::vector<char> buffer(1 << 20);
+    Sha256 hash;
+    *bytes = 0;
+    size_t read;
+    while ((read = fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+        hash.add(buffer.data(), read);
+        *bytes += read;
+    }
+    bool whole = !ferror(file);
+    fclose(file);
+    unsigned char sum[Sha256DigestBytes];
+    hash.finish(sum);
+    digest->assign((const char *)sum, sizeof sum);
+    return whole;
 }

@@ -39,6 +39,8 @@ bool makeFolders(const std::string &path, std::string *error);
 std::string existingPartOf(const std::string &path);
 bool readFileBytes(const std::string &path, std::string *bytes);
 bool writeFileBytes(const std::string &path, const std::string &bytes);
+// A file's size and its 32-byte SHA-256, read in pieces.
+bool hashFile(const std::string &path, unsigned long long *bytes, std::string *digest);
 // The folder that holds the running program.
 std::string programFolder();
 

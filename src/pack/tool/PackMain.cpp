@@ -7,8 +7,9 @@
 // the control file, the checker's rules, the added parts, the runtime
 // archive, the plan, the output's place, the staging, the signing of the
 // added programs, then the script alone (--nsi-only) or makensis, the setup
-// program's own signature and its publication. A phase that fails says why
-// in error and the run stops there; the staging folders go by themselves.
+// program's own signature and its publication, its winget manifest and its
+// bill of materials. A phase that fails says why in error and the run stops
+// there; the staging folders go by themselves.
 #include <stdio.h>
 
 #include <string>
@@ -53,13 +54,14 @@ int main(int argc, char **argv)
         return 0;
     }
     static const PackPhase Staged[] = {
-        takeFolder,     takeIdentity,      takeSigning, takeWinget, // the options, checked before any work
+        takeFolder,     takeIdentity,      takeSigning, takeSourceDate, takeWinget, // the options, before any work
         checkControlAndRuntime, checkPackageRules, listFolder,      // the package
         findAddedParts, buildRuntime,      planFiles,   placeOutput, // what goes in, and where
         makeStaging,    stageFiles,        signPrograms, countPayload, // the files the script reads
+        collectSbom,
     };
     static const PackPhase ScriptOnly[] = {writeScriptOnly};
-    static const PackPhase Setup[] = {buildSetup, publishSetup, writeWingetManifests};
+    static const PackPhase Setup[] = {buildSetup, publishSetup, writeWingetManifests, writeSbom};
     bool done = runPhases(&run, Staged, sizeof Staged / sizeof Staged[0], &error) &&
                 (run.options.nsiOnly ? runPhases(&run, ScriptOnly, 1, &error)
                                      : runPhases(&run, Setup, sizeof Setup / sizeof Setup[0], &error));

@@ -12,6 +12,7 @@
 #include "check/RuntimeCheck.h"
 #include "pack/PackOptions.h"
 #include "pack/PackPlan.h"
+#include "pack/SetupSbom.h"
 #include "pack/tool/PackFolder.h"
 #include "pack/tool/Signing.h"
 
@@ -38,6 +39,7 @@ struct PackRun {
     std::string iconBytes;     // the --icon file; "" for none
     std::string identityLines; // Name, Caption, the version block and the Icon line
     SignSettings signing;
+    long long sourceDate = -1; // SOURCE_DATE_EPOCH; -1 when it is not set
     std::string wingetFolder;  // "" when no winget manifest is asked for; made when missing
     std::string runtimeFolder; // "" when no runtime is packed
     RuntimeFacts runtimeFacts = {};
@@ -54,6 +56,7 @@ struct PackRun {
     std::string filesPath;     // the folder of the staged files
     std::vector<ProgramToSign> toSign;
     std::string setupBytes;    // the setup program as published
+    SetupSbom sbom;            // --sbom: what the setup program carries, hashed once staged and signed
 };
 
 typedef bool (*PackPhase)(PackRun *run, std::string *error);
@@ -62,6 +65,7 @@ typedef bool (*PackPhase)(PackRun *run, std::string *error);
 bool takeFolder(PackRun *run, std::string *error);             // the package folder; the output's names
 bool takeIdentity(PackRun *run, std::string *error);           // --name, --version, --icon, ...
 bool takeSigning(PackRun *run, std::string *error);            // the signing options and password
+bool takeSourceDate(PackRun *run, std::string *error);         // SOURCE_DATE_EPOCH, for the SBOM and signatures
 bool takeWinget(PackRun *run, std::string *error);             // --winget-manifest and its options
 bool checkControlAndRuntime(PackRun *run, std::string *error); // qiv.control; the --runtime folder
 bool checkPackageRules(PackRun *run, std::string *error);      // the package checker's rules
@@ -77,9 +81,11 @@ bool makeStaging(PackRun *run, std::string *error);            // the folder of 
 bool stageFiles(PackRun *run, std::string *error);             // the manifest, the icon, every entry
 bool signPrograms(PackRun *run, std::string *error);           // the added programs, before packing
 bool countPayload(PackRun *run, std::string *error);           // the bytes the unpack writes
+bool collectSbom(PackRun *run, std::string *error);            // --sbom: the carried parts, hashed
 bool writeScriptOnly(PackRun *run, std::string *error);        // --nsi-only: the script
 bool buildSetup(PackRun *run, std::string *error);             // makensis; the setup program signed
 bool publishSetup(PackRun *run, std::string *error);           // the setup program in its place
 bool writeWingetManifests(PackRun *run, std::string *error);   // the winget manifest, when asked for
+bool writeSbom(PackRun *run, std::string *error);              // --sbom, of the setup program written
 
 #endif
