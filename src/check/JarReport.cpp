@@ -40,28 +40,28 @@ void writeJarText(FILE *out, const JarFacts *jar)
 {
     if (!jar || jar->state == JarNotLooked)
         return;
-    fprintf(out, "\ninstall.jar  %s\n", stateText(jar->state));
+    textPrint(out, "\ninstall.jar  %s\n", stateText(jar->state));
     if (jar->state != JarRead)
         return;
-    fprintf(out, "  Main-Class          %s\n", jar->mainClass[0] ? jar->mainClass : "none");
-    fprintf(out, "  proves its start    %s%s\n", jar->provingClass[0] ? "yes, " : "no: no class names __qivwizard.sem",
-            jar->provingClass);
+    textPrint(out, "  Main-Class          %s\n", jar->mainClass[0] ? jar->mainClass : "none");
+    textPrint(out, "  proves its start    %s%s\n",
+              jar->provingClass[0] ? "yes, " : "no: no class names __qivwizard.sem", jar->provingClass);
     if (!jar->startedClass[0])
         return;
     if (!jar->startedFound)
-        fprintf(out, "  started class       %s, not in install.jar\n", jar->startedClass);
+        textPrint(out, "  started class       %s, not in install.jar\n", jar->startedClass);
     else if (jar->startedMajor)
-        fprintf(out, "  started class       %s, class file %u.%u (Java %u)\n", jar->startedClass, jar->startedMajor,
-                jar->startedMinor, javaReleaseOfClassFile(jar->startedMajor));
+        textPrint(out, "  started class       %s, class file %u.%u (Java %u)\n", jar->startedClass, jar->startedMajor,
+                  jar->startedMinor, javaReleaseOfClassFile(jar->startedMajor));
     else
-        fprintf(out, "  started class       %s, not a class file\n", jar->startedClass);
+        textPrint(out, "  started class       %s, not a class file\n", jar->startedClass);
 }
 
 void writeJarJson(FILE *out, const JarFacts *jar)
 {
     if (!jar || jar->state == JarNotLooked)
         return;
-    fprintf(out, ",\"installJar\":{\"state\":\"%s\"", stateName(jar->state));
+    textPrint(out, ",\"installJar\":{\"state\":\"%s\"", stateName(jar->state));
     if (jar->state == JarRead) {
         fputs(",\"mainClass\":", out);
         writeJsonString(out, jar->mainClass);
@@ -69,8 +69,8 @@ void writeJarJson(FILE *out, const JarFacts *jar)
         writeJsonString(out, jar->provingClass);
         fputs(",\"startedClass\":", out);
         writeJsonString(out, jar->startedClass);
-        fprintf(out, ",\"startedFound\":%s,\"classFileMajor\":%u,\"classFileMinor\":%u",
-                jar->startedFound ? "true" : "false", jar->startedMajor, jar->startedMinor);
+        textPrint(out, ",\"startedFound\":%s,\"classFileMajor\":%u,\"classFileMinor\":%u",
+                  jar->startedFound ? "true" : "false", jar->startedMajor, jar->startedMinor);
     }
     fputc('}', out);
 }
