@@ -70,6 +70,7 @@ struct Spec {
     char sign; // '+', ' ' or 0: what a non-negative number is led by
     size_t width;
     int precision; // -1: none
+    char length;   // hh h l ll z j t read as 'H' 'h' 'l' 'L' 'z' 'L' 'z'; 0: none
 };
 
 // The field: lead (a sign, or 0 for none), then zeros, then body, padded
@@ -141,6 +142,52 @@ unsigned long long integerArgument(va_list *args, char length, bool isSigned)
     return value;
 }
 
+// Reads one conversion's flags, width, precision and length (p is just
+// past the '%'; a * takes its int from args). Returns where the conversion
+// letter is.
+const char *readSpec(const char *p, va_list *args, Spec *spec)
+{
+    Spec none = {false, false, 0, 0, -1, 0};
+    *spec = none;
+    for (;; p++) {
+        if (*p == '-')
+            spec->left = true;
+        else if (*p == '0')
+            spec->zero = true;
+        else if (*p == '+' || (*p == ' ' && spec->sign != '+'))
+            spec->sign = *p;
+        else if (*p != ' ')
+            break;
+    }
+    if (*p == '*') {
+        int width = va_arg(*args, int);
+        spec->left = spec->left || width < 0;
+        spec->width = width < 0 ? (size_t)(0u - (unsigned)width) : (size_t)width;
+        p++;
+    } else {
+        spec->width = readCount(&p);
+    }
+    if (*p == '.') {
+        p++;
+        if (*p == '*') {
+            int precision = va_arg(*args, int);
+            spec->precision = precision < 0 ? -1 : precision;
+            p++;
+        } else {
+            spec->precision = (int)readCount(&p);
+        }
+    }
+    if ((*p == 'h' || *p == 'l') && p[1] == *p) {
+        spec->length = *p == 'h' ? 'H' : 'L';
+        p += 2;
+    } else if (*p == 'h' || *p == 'l' || *p == 'z') {
+        spec->length = *p++;
+    } else if (*p == 'j' || *p == 't') {
+        spec->length = *p++ == 'j' ? 'L' : 'z';
+    }
+    return p;
+}
+
 void formatInto(FormatSink *sink, const char *format, va_list args)
 {
     va_list own;
@@ -151,44 +198,8 @@ void formatInto(FormatSink *sink, const char *format, va_list args)
             continue;
         }
         const char *start = p++;
-        Spec spec = {false, false, 0, 0, -1};
-        for (;; p++) {
-            if (*p == '-')
-                spec.left = true;
-            else if (*p == '0')
-                spec.zero = true;
-            else if (*p == '+' || (*p == ' ' && spec.sign != '+'))
-                spec.sign = *p;
-            else if (*p != ' ')
-                break;
-        }
-        if (*p == '*') {
-            int width = va_arg(own, int);
-            spec.left = spec.left || width < 0;
-            spec.width = width < 0 ? (size_t)(0u - (unsigned)width) : (size_t)width;
-            p++;
-        } else {
-            spec.width = readCount(&p);
-        }
-        if (*p == '.') {
-            p++;
-            if (*p == '*') {
-                int precision = va_arg(own, int);
-                spec.precision = precision < 0 ? -1 : precision;
-                p++;
-            } else {
-                spec.precision = (int)readCount(&p);
-            }
-        }
-        char length = 0;
-        if ((*p == 'h' || *p == 'l') && p[1] == *p) {
-            length = *p == 'h' ? 'H' : 'L';
-            p += 2;
-        } else if (*p == 'h' || *p == 'l' || *p == 'z') {
-            length = *p++;
-        } else if (*p == 'j' || *p == 't') {
-            length = *p++ == 'j' ? 'L' : 'z';
-        }
+        Spec spec;
+        p = readSpec(p, &own, &spec);
         char conversion = *p;
         if (conversion)
             p++;
@@ -207,7 +218,7 @@ void formatInto(FormatSink *sink, const char *format, va_list args)
             sinkByte(sink, '%');
         } else if (conversion && strchr("diuxXo", conversion)) {
             bool isSigned = conversion == 'd' || conversion == 'i';
-            unsigned long long value = integerArgument(&own, length, isSigned);
+            unsigned long long value = integerArgument(&own, spec.length, isSigned);
             char lead = isSigned ? spec.sign : 0;
             if (isSigned && (long long)value < 0) {
                 value = 0ull - value;
