@@ -45,11 +45,11 @@ static void writeQuoted(FILE *out, const char *text)
     fputc('"', out);
     for (const unsigned char *c = (const unsigned char *)text; *c; c++) {
         if (*c == '"' || *c == '\\')
-            fprintf(out, "\\%c", *c);
+            textPrint(out, "\\%c", *c);
         else if (*c == '\t')
             fputs("\\t", out);
         else if (*c < 0x20 || *c == 0x7f)
-            fprintf(out, "\\x%02X", *c);
+            textPrint(out, "\\x%02X", *c);
         else
             fputc(*c, out);
     }
@@ -71,7 +71,7 @@ static void writeValue(FILE *out, const char *value)
         return;
     textCopyN(start, ShownValueLength / 2 + 1, value, ShownValueLength / 2);
     writeQuoted(out, start);
-    fprintf(out, "... (%lu characters)", (unsigned long)length);
+    textPrint(out, "... (%lu characters)", (unsigned long)length);
     free(start);
 }
 
@@ -134,7 +134,7 @@ void checkSummary(const PackageCheck *check, char *text, size_t capacity)
 
 void writeCheckText(FILE *out, const PackageCheck *check, TextSections extra, const void *context)
 {
-    fprintf(out, "Package  %s\n", check->folder ? check->folder : "");
+    textPrint(out, "Package  %s\n", check->folder ? check->folder : "");
     if (check->valueCount) {
         int keyWidth = 3, fromWidth = 4;
         char from[64];
@@ -146,10 +146,10 @@ void writeCheckText(FILE *out, const PackageCheck *check, TextSections extra, co
             if (length > fromWidth)
                 fromWidth = length;
         }
-        fprintf(out, "\n%-*s  %-*s  %s\n", keyWidth, "Key", fromWidth, "From", "Value");
+        textPrint(out, "\n%-*s  %-*s  %s\n", keyWidth, "Key", fromWidth, "From", "Value");
         for (unsigned i = 0; i < check->valueCount; i++) {
             const KeyValue *value = &check->values[i];
-            fprintf(out, "%-*s  %-*s  ", keyWidth, value->key, fromWidth, originText(value, from, sizeof from));
+            textPrint(out, "%-*s  %-*s  ", keyWidth, value->key, fromWidth, originText(value, from, sizeof from));
             writeValue(out, value->value);
             if (value->written) {
                 fputs("  (written ", out);
@@ -157,7 +157,7 @@ void writeCheckText(FILE *out, const PackageCheck *check, TextSections extra, co
                 fputc(')', out);
             }
             if (value->note)
-                fprintf(out, "  (%s)", value->note);
+                textPrint(out, "  (%s)", value->note);
             fputc('\n', out);
         }
     }
@@ -169,13 +169,13 @@ void writeCheckText(FILE *out, const PackageCheck *check, TextSections extra, co
             if ((int)strlen(place) > whereWidth)
                 whereWidth = (int)strlen(place);
         }
-        fprintf(out, "\n%-7s  %-*s  %s\n", "Level", whereWidth, "Where", "Finding");
+        textPrint(out, "\n%-7s  %-*s  %s\n", "Level", whereWidth, "Where", "Finding");
         unsigned *order = findingOrder(check);
         for (unsigned n = 0; order && n < check->findingCount; n++) {
             const Finding *finding = &check->findings[order[n]];
             where(finding, place, sizeof place);
-            fprintf(out, "%-7s  %-*s  %s\n", finding->level == FindingError ? "error" : "warning", whereWidth,
-                    place, finding->text);
+            textPrint(out, "%-7s  %-*s  %s\n", finding->level == FindingError ? "error" : "warning", whereWidth,
+                      place, finding->text);
         }
         free(order);
     }
@@ -184,7 +184,7 @@ void writeCheckText(FILE *out, const PackageCheck *check, TextSections extra, co
         extra(out, context);
     char summary[128];
     checkSummary(check, summary, sizeof summary);
-    fprintf(out, "\n%s\n", summary);
+    textPrint(out, "\n%s\n", summary);
 }
 
 void writeJsonString(FILE *out, const char *text)
@@ -215,7 +215,7 @@ void writeJsonString(FILE *out, const char *text)
             break;
         default:
             if (*c < 0x20 || *c >= 0x7f)
-                fprintf(out, "\\u%04x", *c);
+                textPrint(out, "\\u%04x", *c);
             else
                 fputc(*c, out);
         }
@@ -227,16 +227,16 @@ void writeCheckJson(FILE *out, const PackageCheck *check, JsonMembers extra, con
 {
     fputs("{\"package\":", out);
     writeJsonString(out, check->folder);
-    fprintf(out, ",\"controlFileRead\":%s,\"values\":[", check->controlRead ? "true" : "false");
+    textPrint(out, ",\"controlFileRead\":%s,\"values\":[", check->controlRead ? "true" : "false");
     for (unsigned i = 0; i < check->valueCount; i++) {
         const KeyValue *value = &check->values[i];
         fputs(i ? ",{\"key\":" : "{\"key\":", out);
         writeJsonString(out, value->key);
         fputs(",\"value\":", out);
         writeJsonString(out, value->value);
-        fprintf(out, ",\"origin\":\"%s\"", originName(value->origin));
+        textPrint(out, ",\"origin\":\"%s\"", originName(value->origin));
         if (value->origin == OriginLine)
-            fprintf(out, ",\"line\":%u", value->line);
+            textPrint(out, ",\"line\":%u", value->line);
         if (value->derivedFrom) {
             fputs(",\"from\":", out);
             writeJsonString(out, value->derivedFrom);
@@ -255,10 +255,10 @@ void writeCheckJson(FILE *out, const PackageCheck *check, JsonMembers extra, con
     unsigned *order = findingOrder(check);
     for (unsigned n = 0; order && n < check->findingCount; n++) {
         const Finding *finding = &check->findings[order[n]];
-        fprintf(out, "%s{\"level\":\"%s\",\"kind\":\"%s\",\"file\":", n ? "," : "",
-                finding->level == FindingError ? "error" : "warning", findingKindName(finding->kind));
+        textPrint(out, "%s{\"level\":\"%s\",\"kind\":\"%s\",\"file\":", n ? "," : "",
+                  finding->level == FindingError ? "error" : "warning", findingKindName(finding->kind));
         writeJsonString(out, finding->file);
-        fprintf(out, ",\"line\":%u,\"subject\":", finding->line);
+        textPrint(out, ",\"line\":%u,\"subject\":", finding->line);
         writeJsonString(out, finding->subject);
         fputs(",\"message\":", out);
         writeJsonString(out, finding->text);
@@ -268,7 +268,7 @@ void writeCheckJson(FILE *out, const PackageCheck *check, JsonMembers extra, con
     int exitCode = check->errors ? 1 : (check->warnings ? 2 : 0);
     fputc(']', out);
     writeJarJson(out, check->jar);
-    fprintf(out, ",\"errors\":%u,\"warnings\":%u,\"exitCode\":%d", check->errors, check->warnings, exitCode);
+    textPrint(out, ",\"errors\":%u,\"warnings\":%u,\"exitCode\":%d", check->errors, check->warnings, exitCode);
     if (extra)
         extra(out, context);
     fputs("}\n", out);

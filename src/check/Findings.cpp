@@ -96,14 +96,8 @@ void addFinding(PackageCheck *check, FindingKind kind, const char *file, unsigne
     }
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = vsnprintf(NULL, 0, format, args);
+    char *text = textAllocFormatV(format, args);
     va_end(args);
-    char *text = (char *)malloc(length > 0 ? (size_t)length + 1 : 1);
-    if (text)
-        textFormatV(text, length > 0 ? (size_t)length + 1 : 1, format, again);
-    va_end(again);
 
     Finding *finding = &check->findings[check->findingCount++];
     finding->kind = kind;

@@ -40,30 +40,30 @@ void writeJarText(FILE *out, const JarFacts *jar)
 {
     if (!jar || jar->state == JarNotLooked)
         return;
-    fprintf(out, "\ninstall.jar  %s\n", stateText(jar->state));
+    textPrint(out, "\ninstall.jar  %s\n", stateText(jar->state));
     if (jar->state != JarRead)
         return;
-    fprintf(out, "  Main-Class          %s\n", jar->mainClass[0] ? jar->mainClass : "none");
-    fprintf(out, "  proves its start    %s%s\n", jar->provingClass[0] ? "yes, " : "no: no class names __qivwizard.sem",
+    textPrint(out, "  Main-Class          %s\n", jar->mainClass[0] ? jar->mainClass : "none");
+    textPrint(out, "  proves its start    %s%s\n", jar->provingClass[0] ? "yes, " : "no: no class names __qivwizard.sem",
             jar->provingClass);
     if (jar->startedByJarSwitch)
-        fprintf(out, "  started by          -jar: the JVM starts the Main-Class\n");
+        textPrint(out, "  started by          -jar: the JVM starts the Main-Class\n");
     if (!jar->startedClass[0])
         return;
     if (!jar->startedFound)
-        fprintf(out, "  started class       %s, not in install.jar\n", jar->startedClass);
+        textPrint(out, "  started class       %s, not in install.jar\n", jar->startedClass);
     else if (jar->startedMajor)
-        fprintf(out, "  started class       %s, class file %u.%u (Java %u)\n", jar->startedClass, jar->startedMajor,
-                jar->startedMinor, javaReleaseOfClassFile(jar->startedMajor));
+        textPrint(out, "  started class       %s, class file %u.%u (Java %u)\n", jar->startedClass, jar->startedMajor,
+                  jar->startedMinor, javaReleaseOfClassFile(jar->startedMajor));
     else
-        fprintf(out, "  started class       %s, not a class file\n", jar->startedClass);
+        textPrint(out, "  started class       %s, not a class file\n", jar->startedClass);
 }
 
 void writeJarJson(FILE *out, const JarFacts *jar)
 {
     if (!jar || jar->state == JarNotLooked)
         return;
-    fprintf(out, ",\"installJar\":{\"state\":\"%s\"", stateName(jar->state));
+    textPrint(out, ",\"installJar\":{\"state\":\"%s\"", stateName(jar->state));
     if (jar->state == JarRead) {
         fputs(",\"mainClass\":", out);
         writeJsonString(out, jar->mainClass);
@@ -71,7 +71,7 @@ void writeJarJson(FILE *out, const JarFacts *jar)
         writeJsonString(out, jar->provingClass);
         fputs(",\"startedClass\":", out);
         writeJsonString(out, jar->startedClass);
-        fprintf(out, ",\"startedFound\":%s,\"classFileMajor\":%u,\"classFileMinor\":%u",
+        textPrint(out, ",\"startedFound\":%s,\"classFileMajor\":%u,\"classFileMinor\":%u",
                 jar->startedFound ? "true" : "false", jar->startedMajor, jar->startedMinor);
         if (jar->startedByJarSwitch)
             fputs(",\"startedByJarSwitch\":true", out);

@@ -47,8 +47,8 @@ void writeMachineText(FILE *out, const MachineSearch *search, const MachineJvmLi
         fputs("\nInstalled JVMs: only qivcheck.exe on Windows can list them\n", out);
         return;
     }
-    fprintf(out, "\nInstalled JVMs in the order the search tries them (launcher %s, %s rule):\n",
-            search->jvmCommandName, search->settings.numericRule ? "numeric" : "text");
+    textPrint(out, "\nInstalled JVMs in the order the search tries them (launcher %s, %s rule):\n",
+              search->jvmCommandName, search->settings.numericRule ? "numeric" : "text");
     if (!list->count) {
         fputs("none: the JavaSoft keys list no JVM\n", out);
         return;
@@ -66,19 +66,19 @@ void writeMachineText(FILE *out, const MachineSearch *search, const MachineJvmLi
             verdictWidth = length;
     }
     int viewWidth = search->settings.bothViews ? 6 : 0;
-    fprintf(out, "%3s  %-*s%s%-*s  %-*s  %-*s  %s\n", "#", viewWidth, viewWidth ? "View" : "", viewWidth ? "  " : "",
-            productWidth, "Key", versionWidth, "Version", verdictWidth, "Verdict", "Launcher");
+    textPrint(out, "%3s  %-*s%s%-*s  %-*s  %-*s  %s\n", "#", viewWidth, viewWidth ? "View" : "", viewWidth ? "  " : "",
+              productWidth, "Key", versionWidth, "Version", verdictWidth, "Verdict", "Launcher");
     for (unsigned i = 0; i < list->count; i++) {
         const MachineJvm *jvm = &list->items[i];
-        fprintf(out, "%3u  %-*s%s%-*s  %-*s  %-*s  %s\n", i + 1, viewWidth, viewWidth ? jvm->view : "",
-                viewWidth ? "  " : "", productWidth, productName(jvm->productKey), versionWidth, jvm->version,
-                verdictWidth, verdict(search, jvm), jvm->launcher[0] ? jvm->launcher : "-");
+        textPrint(out, "%3u  %-*s%s%-*s  %-*s  %-*s  %s\n", i + 1, viewWidth, viewWidth ? jvm->view : "",
+                  viewWidth ? "  " : "", productWidth, productName(jvm->productKey), versionWidth, jvm->version,
+                  verdictWidth, verdict(search, jvm), jvm->launcher[0] ? jvm->launcher : "-");
     }
 }
 
 void writeMachineJson(FILE *out, const MachineSearch *search, const MachineJvmList *list)
 {
-    fprintf(out, ",\"machineSearched\":%s,\"jvms\":[", list->searched ? "true" : "false");
+    textPrint(out, ",\"machineSearched\":%s,\"jvms\":[", list->searched ? "true" : "false");
     for (unsigned i = 0; i < list->count; i++) {
         const MachineJvm *jvm = &list->items[i];
         fputs(i ? ",{\"key\":" : "{\"key\":", out);
@@ -93,7 +93,7 @@ void writeMachineJson(FILE *out, const MachineSearch *search, const MachineJvmLi
         writeJsonString(out, jvm->home);
         fputs(",\"launcher\":", out);
         writeJsonString(out, jvm->launcher);
-        fprintf(out, ",\"ruleAccepts\":%s,\"verdict\":", jvm->ruleAccepts ? "true" : "false");
+        textPrint(out, ",\"ruleAccepts\":%s,\"verdict\":", jvm->ruleAccepts ? "true" : "false");
         writeJsonString(out, verdict(search, jvm));
         fputc('}', out);
     }

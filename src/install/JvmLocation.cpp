@@ -9,7 +9,7 @@ static const char NativeJvmInstalled[] = "nativeJvmInstalled";
 
 static void writeFlagEntry(FILE *file, const char *key, Flag value)
 {
-    fprintf(file, value ? "%s=true\n" : "%s=false\n", key);
+    textPrint(file, value ? "%s=true\n" : "%s=false\n", key);
 }
 
 void Install::logJvmLocation(Flag installed, const char *installFolder, Flag configureRegistry)
@@ -23,7 +23,7 @@ void Install::logJvmLocation(Flag installed, const char *installFolder, Flag con
     for (char *c = home; *c; c++)
         if (*c == '\\')
             *c = '/';
-    fprintf(file, "%s=%s\n", NativeJvmHomeDirKey, home);
+    textPrint(file, "%s=%s\n", NativeJvmHomeDirKey, home);
 
     if (installed) {
         writeFlagEntry(file, NativeJvmInstalled, 1);

@@ -16,7 +16,7 @@ static void logLocaleMsg(const char *event, const char *locale, const char *lang
     FILE *file = fopen(LocaleLogFilename, "at");
     if (!file)
         return;
-    fprintf(file, "%s locale: %s language: %s\n", event, locale, language);
+    textPrint(file, "%s locale: %s language: %s\n", event, locale, language);
     fclose(file);
 }
 

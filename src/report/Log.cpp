@@ -20,10 +20,10 @@ void logLineTo(FILE *file, const char *text)
     if (newline)
         *newline = '\0';
 
-    fprintf(file, "%s %s\n", stamp, text);
+    textPrint(file, "%s %s\n", stamp, text);
 
     if (_access(EchoFilename, 0) == 0) {
-        fprintf(stdout, "%s %s\n", stamp, text);
+        textPrint(stdout, "%s %s\n", stamp, text);
         fflush(stdout);
     }
 }

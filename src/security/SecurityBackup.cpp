@@ -74,7 +74,7 @@ Flag Security::logSystemChange(const char *line)
     FILE *file = fopen(SystemLogFilename, "at");
     if (!file)
         return 0;
-    Flag written = fprintf(file, "%s\n", line ? line : "") >= 0;
+    Flag written = textPrint(file, "%s\n", line ? line : "") >= 0;
     if (fclose(file) != 0)
         written = 0;
     return written;

@@ -41,45 +41,6 @@ size_t textAppend(char *dst, size_t capacity, const char *src)
     return used + textCopy(dst + used, capacity - used, src);
 }
 
-size_t textFormatV(char *dst, size_t capacity, const char *format, va_list args)
-{
-    if (!dst || capacity == 0)
-        return 0;
-    int written = vsnprintf(dst, capacity, format, args);
-    dst[capacity - 1] = '\0';
-    if (written < 0) {
-        dst[0] = '\0';
-        return 0;
-    }
-    return (size_t)written < capacity ? (size_t)written : capacity - 1;
-}
-
-size_t textFormat(char *dst, size_t capacity, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    size_t length = textFormatV(dst, capacity, format, args);
-    va_end(args);
-    return length;
-}
-
-char *textAllocFormat(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    int needed = vsnprintf(NULL, 0, format, args);
-    va_end(args);
-    if (needed < 0)
-        return textDuplicate("");
-    char *text = (char *)malloc((size_t)needed + 1);
-    if (!text)
-        return NULL;
-    va_start(args, format);
-    vsnprintf(text, (size_t)needed + 1, format, args);
-    va_end(args);
-    return text;
-}
-
 char *textDuplicate(const char *src)
 {
     if (!src)

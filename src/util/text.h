@@ -25,6 +25,10 @@ size_t textCopy(char *dst, size_t capacity, const char *src);
 size_t textCopyN(char *dst, size_t capacity, const char *src, size_t count);
 // Appends src to the text already in dst. Returns the new length.
 size_t textAppend(char *dst, size_t capacity, const char *src);
+// The formatting helpers have a formatter of their own (util/TextFormat.cpp,
+// which names the conversions it knows: %s %c %d %i %u %x %X %o %%, the
+// flags - 0 + space, widths and precisions, * included, and the lengths
+// hh h l ll z j t); no program links the C runtime's printf family.
 // printf-style formatting into dst, cut to capacity. Returns the length written.
 size_t textFormat(char *dst, size_t capacity, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
@@ -32,6 +36,11 @@ size_t textFormatV(char *dst, size_t capacity, const char *format, va_list args)
 // printf-style formatting into a buffer sized from the inputs (malloc);
 // the caller frees it. Null only when memory runs out.
 char *textAllocFormat(const char *format, ...) __attribute__((format(printf, 1, 2)));
+char *textAllocFormatV(const char *format, va_list args);
+// printf-style formatting onto a stream (fprintf's place). Returns the
+// number of bytes written, or -1 when the stream refuses them.
+int textPrint(FILE *file, const char *format, ...) __attribute__((format(printf, 2, 3)));
+int textPrintV(FILE *file, const char *format, va_list args);
 // A malloc copy of src (null src gives an empty text); the caller frees it.
 char *textDuplicate(const char *src);
 // ASCII-only lower-casing in place (A-Z only; other bytes unchanged).

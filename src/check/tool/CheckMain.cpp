@@ -71,7 +71,7 @@ int main(int argc, char **argv)
             machine = true;
         } else if (strcmp(argv[i], "--runtime") == 0) {
             if (runtimeFolder || i + 1 >= argc) {
-                fprintf(stderr, "qivcheck: --runtime takes one runtime folder\n%s", Usage);
+                textPrint(stderr, "qivcheck: --runtime takes one runtime folder\n%s", Usage);
                 return ExitUsage;
             }
             runtimeFolder = argv[++i];
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
             // the rights the setup program asks for: user warns about what a standard user cannot do
             if (i + 1 >= argc || (strcmp(argv[i + 1], "admin") != 0 && strcmp(argv[i + 1], "user") != 0 &&
                                   strcmp(argv[i + 1], "highest") != 0)) {
-                fprintf(stderr, "qivcheck: --run-as takes admin, user or highest\n%s", Usage);
+                textPrint(stderr, "qivcheck: --run-as takes admin, user or highest\n%s", Usage);
                 return ExitUsage;
             }
             standardUser = strcmp(argv[++i], "user") == 0;
@@ -87,12 +87,12 @@ int main(int argc, char **argv)
             fputs(Usage, stdout);
             return 0;
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-            fprintf(stderr, "qivcheck: unknown option %s\n%s", argv[i], Usage);
+            textPrint(stderr, "qivcheck: unknown option %s\n%s", argv[i], Usage);
             return ExitUsage;
         } else if (!folder) {
             folder = argv[i];
         } else {
-            fprintf(stderr, "qivcheck: one package folder only\n%s", Usage);
+            textPrint(stderr, "qivcheck: one package folder only\n%s", Usage);
             return ExitUsage;
         }
     }
@@ -101,12 +101,12 @@ int main(int argc, char **argv)
         return ExitUsage;
     }
     if (!isExistingFolder(folder)) {
-        fprintf(stderr, "qivcheck: %s is not a folder\n", folder);
+        textPrint(stderr, "qivcheck: %s is not a folder\n", folder);
         return ExitUsage;
     }
 
     if (runtimeFolder && !isExistingFolder(runtimeFolder)) {
-        fprintf(stderr, "qivcheck: the runtime %s is not a folder\n", runtimeFolder);
+        textPrint(stderr, "qivcheck: the runtime %s is not a folder\n", runtimeFolder);
         return ExitUsage;
     }
 
@@ -130,8 +130,9 @@ int main(int argc, char **argv)
     }
     checkPackage(folder, &check, &options);
     if (runtimeFolder && !json)
-        printf("runtime %s: version %s, launchers for %s\n", runtimeFolder, facts.version[0] ? facts.version : "unknown",
-               facts.machine ? facts.machineName : "no Windows machine");
+        textPrint(stdout, "runtime %s: version %s, launchers for %s\n", runtimeFolder,
+                  facts.version[0] ? facts.version : "unknown",
+                  facts.machine ? facts.machineName : "no Windows machine");
     if (machine) {
         search.jvmType = keyValueOf(&check, "jvmName");
         search.jvmCommandName = keyValueOf(&check, "jvmCommandName");
