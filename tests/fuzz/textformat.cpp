@@ -79,37 +79,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint8_t flags = in.byte();
     if (conversion == '%')
         flags = 0;
-    std::string spec = "%";
+    std::string conversion = "%";
     if (flags & 1)
-        spec += '-';
+        conversion += '-';
     if (flags & 2)
-        spec += '0';
+        conversion += '0';
     if (flags & 4)
-        spec += '+';
+        conversion += '+';
     if (flags & 8)
-        spec += ' ';
+        conversion += ' ';
     bool starWidth = false, starPrecision = false;
     int width = (int)(int8_t)in.byte() % 100, precision = (int)(int8_t)in.byte() % 100;
     if (conversion != '%') {
         if (flags & 16) {
             starWidth = true;
-            spec += '*';
+            conversion += '*';
         } else if (width > 0) {
-            spec += std::to_string(width);
+            conversion += std::to_string(width);
         }
         if (flags & 32) {
             starPrecision = true;
-            spec += ".*";
+            conversion += ".*";
         } else if (flags & 64) {
-            spec += "." + std::to_string(precision < 0 ? -precision : precision);
+            conversion += "." + std::to_string(precision < 0 ? -precision : precision);
         }
     }
     // '0' with a text conversion, and a sign flag on an unsigned one, are
     // undefined: not asked
     if ((conversion == 's' || conversion == 'c') && (flags & 2))
-        spec.erase(spec.find('0'), 1);
-    spec += lengthName;
-    spec += conversion;
+        conversion.erase(conversion.find('0'), 1);
+    conversion += lengthName;
+    conversion += conversion;
 
     size_t capacity = in.byte() % 160;
     uint64_t bits = in.wide();
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             c = '_';
     std::string before = rest.substr(0, splitAt % (rest.size() + 1) % 40);
     std::string text = rest.substr(before.size(), 200);
-    std::string format = before + spec + "|";
+    std::string format = before + conversion + "|";
 
     switch (conversion) {
     case 's':
