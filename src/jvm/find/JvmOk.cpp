@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include "jvm/find/JvmOk.h"
+#include "jvm/find/JvmMachineRule.h"
 #include "jvm/find/TestRunTimeout.h"
 #include "jvm/find/TestJvmCommand.h"
 #include "jvm/find/VersionRule.h"
@@ -8,6 +9,7 @@
 #include "launch/ChildEnvironmentClear.h"
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
+#include "util/ProgramMachine.h"
 #include "util/RunRights.h"
 #include "util/fileutil.h"
 #include "package/PackageFileNames.h"
@@ -135,9 +137,29 @@ Flag JvmOk::correctVersion(const JvmRequest *request, const char *executablePath
     return testVersion(request, executablePath);
 }
 
+// In a pass for one machine ("jvmMachine"), the launcher's header names its
+// machine; another machine's launcher is passed over before anything runs.
+static Flag launcherFitsPass(JvmOk *jvmOk, const JvmRequest *request, const char *executablePath)
+{
+    if (request->passMachine == MachineUnknown)
+        return 1;
+    unsigned machine = programFileMachine(executablePath);
+    char name[32];
+    windowsMachineName(machine, name, sizeof name);
+    jvmOk->trace("launcher machine:", name);
+    if (jvmMachineVerdict(request->passMachine, machine) == JvmMachineTaken)
+        return 1;
+    char *text = textAllocFormat("JVM passed over, its launcher is for %s, this pass takes %s: %s", name,
+                                 machineShortName(request->passMachine), executablePath);
+    jvmOk->trace(text ? text : "JVM passed over, its launcher is for another machine");
+    free(text);
+    return 0;
+}
+
 // Sets the executable path to the joined parts and tests that launcher. A
 // path too long for the buffer is not tried: a cut path would name another
-// file. An elevated run starts no launcher that others could have changed
+// file. A launcher of another machine than the pass takes is passed over
+// unrun. An elevated run starts no launcher that others could have changed
 // (JvmFolderTrust.h): such a JVM is passed over before its test run, with
 // the reason in the trace.
 static Flag tryLauncher(JvmOk *jvmOk, const JvmRequest *request, const char *homeDirectory, const char *path,
@@ -147,6 +169,8 @@ static Flag tryLauncher(JvmOk *jvmOk, const JvmRequest *request, const char *hom
         return 0;
     textCopy(executablePath, JvmExecutablePathSize, path);
     if (!pathExists(executablePath))
+        return 0;
+    if (!launcherFitsPass(jvmOk, request, executablePath))
         return 0;
     if (runIsElevated() && !jvmLauncherMayBeRun(jvmOk, homeDirectory, executablePath))
         return 0;
