@@ -2,6 +2,7 @@
 
 #include "check/ControlCheck.h"
 #include "check/ControlLineFindings.h"
+#include "check/MachineRuleCheck.h"
 #include "check/VersionBoundsCheck.h"
 #include "control/ControlValues.h"
 #include "control/JvmSearchSettings.h"
@@ -308,6 +309,10 @@ static void addRegistryValue(ControlScan *scan)
 static void addSearchValues(PackageCheck *check, const JvmSearchSettings *settings, const KeyLines *lines)
 {
     char timeout[32] = "";
+    char machine[32];
+    char folders[32];
+    describeJvmMachineSetting(&settings->machine, machine, sizeof machine);
+    describeJvmSearchFolders(settings->folders, folders, sizeof folders);
     if (settings->testTimeout)
         textFormat(timeout, sizeof timeout, "%lu", settings->testTimeout);
     const struct {
@@ -318,6 +323,8 @@ static void addSearchValues(PackageCheck *check, const JvmSearchSettings *settin
         {settings->bothViews ? "both" : "own", NULL},
         {settings->numericRule ? "numeric" : "text", NULL},
         {timeout, settings->testTimeout ? "seconds a test run may take" : "a test run is waited for without limit"},
+        {machine, jvmMachineNote(&settings->machine)},
+        {folders, settings->folders ? "searched after the registry" : "the registry alone"},
     };
     for (int k = 0; k < JvmSearchKeyCount; k++) {
         const KeyLines *keyLines = &lines[FirstJvmSearchKey + k];
@@ -374,6 +381,8 @@ static void addControlValues(ControlScan *scan, const PackageFiles *files)
     addParameterValues(scan, &read, userTrace);
     addRegistryValue(scan);
     addSearchValues(scan->check, &scan->reading->parameters.search, scan->lines);
+    checkJvmMachineRule(scan->check, &scan->reading->parameters.search.machine,
+                        scan->lines[FirstJvmSearchKey + JvmMachineKey].last);
     checkLauncherName(scan, &read);
     for (int i = 0; i < ControlKeyCount; i++)
         free(read.value[i]);

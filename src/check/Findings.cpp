@@ -43,6 +43,7 @@ static const struct {
     {"class-too-new", FindingWarning},
     {"no-starter-class", FindingError},
     {"needs-administrator", FindingWarning},
+    {"jvm-machine-left-out", FindingWarning},
 };
 
 const char *findingKindName(FindingKind kind)

@@ -6,14 +6,10 @@
 
 enum { ItemCapacity = 16 }; // the longest item, "javahome", and room to see a longer one
 
-static bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// The next comma-separated item of the list at *at, without its blanks,
-// into item; false when the list is done. An item too long for the buffer
-// comes back cut, which no name matches.
+// The next comma-separated item of the list at *at into item; false when
+// the list is done. Blanks are kept, as in every value, so "x64, x86" holds
+// the unknown item " x86". An item too long for the buffer comes back cut,
+// which no name matches.
 static bool nextItem(const char **at, char *item)
 {
     const char *start = *at;
@@ -22,10 +18,6 @@ static bool nextItem(const char **at, char *item)
     const char *comma = strchr(start, ',');
     const char *end = comma ? comma : start + strlen(start);
     *at = comma ? comma + 1 : NULL;
-    while (start < end && isBlank(*start))
-        start++;
-    while (end > start && isBlank(end[-1]))
-        end--;
     textCopyN(item, ItemCapacity, start, (size_t)(end - start));
     return true;
 }

@@ -15,8 +15,8 @@
 //                                       also JVMs no registry entry names:
 //                                       the vendors' folders, JAVA_HOME
 //
-// A list is comma-separated; blanks around its items are dropped, a repeated
-// item counts once, and one unknown item refuses the whole value.
+// A list is comma-separated, without blanks (values are not trimmed); a
+// repeated item counts once, and one unknown item refuses the whole value.
 //
 // Keys are case-sensitive like every key; values are not. An unknown value
 // leaves the key's default, a time-out that is not a whole number from 1 to

@@ -124,6 +124,14 @@ TEST(CheckRules, ControlFileTable)
         {"JVM search key running on, its value then unknown", "jvmVersionRules=numeric\r\n",
          {"key-run-on@1", "search-value@1"}},
         {"JVM search key misspelt is read as jvmVersion", "jvmVersionRul=numeric\r\n", {"key-run-on@1"}},
+        {"machine rule x64 alone: Windows 10 on ARM gets nothing", "#\r\njvmMachine=x64\r\n",
+         {"jvm-machine-left-out@2"}},
+        {"machine rule arm64 alone: x64 Windows gets nothing", "jvmMachine=arm64\r\n", {"jvm-machine-left-out@1"}},
+        {"machine rule that leaves out 32-bit Windows alone", "jvmMachine=arm64,x64\r\n", {}},
+        {"machine rules that leave nothing out", "jvmMachine=native\r\njvmSearchFolders=vendors,javahome\r\n", {}},
+        {"machine list with x86 last", "jvmMachine=x64,x86\r\n", {}},
+        {"machine list with a blank is not taken", "jvmMachine=x64, x86\r\njvmSearchFolders=all\r\n",
+         {"search-value@1", "search-value@2"}},
     };
     for (const ControlCase &c : cases) {
         MemoryPackage package = completePackage(c.control);
@@ -153,6 +161,10 @@ TEST(CheckRules, FindingTexts)
         {"jvmRequiredVersion=17.0.1\r\n", "version-required", "also accepts 17.0.10"},
         {"jvmName = JRE\r\n", "value-blanks", "write jvmName=JRE"},
         {"jvmTestTimeout=soon\r\n", "search-value", "jvmTestTimeout: not a whole number of seconds"},
+        {"jvmMachine=amd64\r\n", "search-value", "jvmMachine: not any, native or a list of x86, x64, arm64"},
+        {"jvmMachine=x64\r\n", "jvm-machine-left-out",
+         "jvmMachine=x64 takes no JVM on 32-bit Windows (x86), Windows 10 on ARM"},
+        {"jvmMachine=arm64\r\n", "jvm-machine-left-out", "on 32-bit Windows (x86), Windows on x64 ("},
         {"jvmVersionRule=numeric\r\njvmRequiredVersion=x\r\n", "version-numeric",
          "jvmRequiredVersion \"x\" holds no number: the numeric rule rejects every version"},
         {"jvmNameX=Y\r\n", "key-run-on", "read as the key jvmName, the separator \"X\" and the value \"=Y\""},
@@ -215,6 +227,12 @@ TEST(CheckRules, ValuesAndOrigins)
         {"a value not taken leaves the default", "jvmVersionRule=numeric\r\njvmVersionRule=numbers\r\n",
          "jvmVersionRule", "text", OriginLine, 2, nullptr, "numbers"},
         {"time-out", "jvmTestTimeout=30\r\n", "jvmTestTimeout", "30", OriginLine, 1, nullptr, nullptr},
+        {"any machine by default", "", "jvmMachine", "any", OriginDefault, 0, nullptr, nullptr},
+        {"a machine list as the search reads it", "jvmMachine=ARM64,x64,arm64\r\n", "jvmMachine", "arm64,x64",
+         OriginLine, 1, nullptr, "ARM64,x64,arm64"},
+        {"no folders by default", "", "jvmSearchFolders", "none", OriginDefault, 0, nullptr, nullptr},
+        {"folders", "jvmSearchFolders=javahome,vendors\r\n", "jvmSearchFolders", "vendors,javahome", OriginLine, 1,
+         nullptr, "javahome,vendors"},
     };
     for (const auto &c : cases) {
         MemoryPackage package = completePackage(c.control);
