@@ -127,8 +127,9 @@ TEST_F(MachineSearchTest, SeamTimesHeadersTimesRule)
         FakeJvm::clearRuns(homes[OwnHome]);
 
         std::vector<std::string> passedOver;
-        for (const std::string &line : logLineTextsStartingWith("jinstall.log", "JVM passed over, its launcher is for "))
-            passedOver.push_back(line.substr(37, line.find(", this pass") - 37));
+        const std::string byHeader = "JVM passed over, its launcher is for ";
+        for (const std::string &line : logLineTextsStartingWith("jinstall.log", byHeader))
+            passedOver.push_back(line.substr(byHeader.size(), line.find(", this pass") - byHeader.size()));
         EXPECT_EQ(c.passedOver, passedOver);
         std::vector<std::string> systemLines = logLineTextsStartingWith("jinstall.log", "system machine: ");
         if (c.rule && std::string(c.rule) != "any") {
