@@ -3,6 +3,7 @@
 #include "util/SystemMachine.h"
 
 static bool machineKnown = false;
+static const char *arm64StandIn = NULL;
 static SystemMachine knownMachine = {MachineX86, false, "", ""};
 
 enum {
@@ -104,4 +105,14 @@ void overrideSystemMachineForTest(unsigned native, bool runsX64)
 void restoreSystemMachine()
 {
     machineKnown = false;
+}
+
+void overrideArm64TestRunForTest(const char *standIn)
+{
+    arm64StandIn = standIn;
+}
+
+const char *arm64TestRunStandIn()
+{
+    return arm64StandIn;
 }

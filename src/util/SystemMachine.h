@@ -33,4 +33,12 @@ SystemMachine systemMachine();
 void overrideSystemMachineForTest(unsigned native, bool runsX64);
 void restoreSystemMachine();
 
+// For tests only: the stand-in for the test run of an arm64 launcher, which
+// no Wine starts. While set (a full path; null clears it), a test run of a
+// launcher whose header says arm64 starts the stand-in instead, with the
+// same arguments (the launcher's own name first). Product code never sets it.
+void overrideArm64TestRunForTest(const char *standIn);
+// The stand-in, or null (always null outside tests).
+const char *arm64TestRunStandIn();
+
 #endif

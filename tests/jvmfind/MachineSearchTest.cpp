@@ -44,9 +44,12 @@ protected:
         homes[Arm64Home] = registered("1.9", "arm64home", MachineArm64);
         homes[X86Home] = registered("1.8", "x86home", own == MachineX86 ? 0 : MachineX86);
         homes[OwnHome] = registered("1.7", "ownhome", 0);
+        standIn = folder->file("standin");
+        FakeJvm::createHome(standIn, {"java.exe"}, {{"version", "1.4.2_05"}});
     }
     void TearDown() override
     {
+        overrideArm64TestRunForTest(nullptr);
         restoreSystemMachine();
         SandboxTest::TearDown();
     }
@@ -63,6 +66,7 @@ protected:
     }
     enum { Arm64Home, X86Home, OwnHome, HomeCount };
     std::string homes[HomeCount];
+    std::string standIn;
     unsigned own = 0;
 };
 
@@ -77,29 +81,37 @@ TEST_F(MachineSearchTest, SeamTimesHeadersTimesRule)
     struct {
         const char *what;
         SystemMachine system;
+        bool arm64Runs;            // the stand-in plays the arm64 launcher's test run
         const char *rule;          // "jvmMachine" (null: the key absent)
         std::vector<int> tested;   // the homes whose launcher the search started, in order
         int accepted;              // the home taken, -1 for none
         std::vector<std::string> passedOver; // the machines named by "JVM passed over" lines
     } cases[] = {
-        {"no key: every launcher is tried, no header read", Win64, nullptr, {Arm64Home, X86Home, OwnHome}, OwnHome, {}},
-        {"any: the same", Win11Arm, "any", {Arm64Home, X86Home, OwnHome}, OwnHome, {}},
-        {"native on x64: x64, then x86", Win64, "native", {OwnHome}, OwnHome, {"ARM64", "x86 (32-bit)"}},
-        {"x86 alone on x64", Win64, "x86", {X86Home}, -1, {"ARM64", "x64 (64-bit)"}},
-        {"arm64 on x64: no pass", Win64, "arm64", {}, -1, {}},
-        {"native on Windows 11 on ARM: arm64 first", Win11Arm, "native", {Arm64Home, OwnHome}, OwnHome,
-         {"x86 (32-bit)", "x64 (64-bit)", "ARM64", "x86 (32-bit)"}},
-        {"x64 on Windows 11 on ARM", Win11Arm, "x64", {OwnHome}, OwnHome, {"ARM64", "x86 (32-bit)"}},
-        {"native on Windows 10 on ARM: never x64", Win10Arm, "native", {Arm64Home, X86Home}, -1,
-         {"x86 (32-bit)", "x64 (64-bit)", "ARM64", "x64 (64-bit)"}},
-        {"x64 on Windows 10 on ARM: no pass", Win10Arm, "x64", {}, -1, {}},
-        {"arm64,x64 on Windows 10 on ARM: the arm64 pass alone", Win10Arm, "arm64,x64", {Arm64Home}, -1,
-         {"x86 (32-bit)", "x64 (64-bit)"}},
-        {"native on 32-bit Windows", Win32, "native", {X86Home}, -1, {"ARM64", "x64 (64-bit)"}},
+        {"no key: every launcher is tried, no header read", Win64, false, nullptr, {Arm64Home, X86Home, OwnHome},
+         OwnHome, {}},
+        {"any on ARM64: the arm64 JVM first, as the highest version", Win11Arm, true, "any", {Arm64Home}, Arm64Home,
+         {}},
+        {"native on x64: x64, then x86", Win64, false, "native", {OwnHome}, OwnHome, {"ARM64", "x86 (32-bit)"}},
+        {"x86 alone on x64", Win64, false, "x86", {X86Home}, -1, {"ARM64", "x64 (64-bit)"}},
+        {"arm64 on x64: no pass", Win64, false, "arm64", {}, -1, {}},
+        {"native on Windows 11 on ARM: arm64 taken", Win11Arm, true, "native", {Arm64Home}, Arm64Home, {}},
+        {"native on Windows 11 on ARM, the arm64 JVM failing its test run: then x64", Win11Arm, false, "native",
+         {Arm64Home, OwnHome}, OwnHome, {"x86 (32-bit)", "x64 (64-bit)", "ARM64", "x86 (32-bit)"}},
+        {"x64 on Windows 11 on ARM: never the arm64 JVM", Win11Arm, true, "x64", {OwnHome}, OwnHome,
+         {"ARM64", "x86 (32-bit)"}},
+        {"native on Windows 10 on ARM: arm64 taken", Win10Arm, true, "native", {Arm64Home}, Arm64Home, {}},
+        {"native on Windows 10 on ARM, the arm64 JVM failing: x86, never x64", Win10Arm, false, "native",
+         {Arm64Home, X86Home}, -1, {"x86 (32-bit)", "x64 (64-bit)", "ARM64", "x64 (64-bit)"}},
+        {"x64 on Windows 10 on ARM: no pass", Win10Arm, true, "x64", {}, -1, {}},
+        {"x86,x64 on Windows 11 on ARM: x86 first", Win11Arm, true, "x86,x64", {X86Home, OwnHome}, OwnHome,
+         {"ARM64", "x64 (64-bit)", "ARM64", "x86 (32-bit)"}},
+        {"native on 32-bit Windows", Win32, false, "native", {X86Home}, -1, {"ARM64", "x64 (64-bit)"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         overrideSystemMachineForTest(c.system.native, c.system.runsX64);
+        std::string standInLauncher = standIn + "\\bin\\java.exe";
+        overrideArm64TestRunForTest(c.arm64Runs ? standInLauncher.c_str() : nullptr);
         enableTrace();
         JvmSearchSettings settings;
         defaultJvmSearchSettings(&settings);
@@ -110,6 +122,7 @@ TEST_F(MachineSearchTest, SeamTimesHeadersTimesRule)
         JvmRequest request = jvmSearchRequest(jvmVersionBounds("", "1.4", ""), "JRE", command, &settings);
         JvmWin search;
         Flag found = search.searchWindowsForJvm(&request, path);
+        overrideArm64TestRunForTest(nullptr);
 
         EXPECT_EQ(c.accepted >= 0, found != 0);
         if (c.accepted >= 0)
@@ -125,6 +138,13 @@ TEST_F(MachineSearchTest, SeamTimesHeadersTimesRule)
         size_t ownRuns = std::count(c.tested.begin(), c.tested.end(), (int)OwnHome);
         EXPECT_EQ(ownRuns, FakeJvm::runs(homes[OwnHome]).size());
         FakeJvm::clearRuns(homes[OwnHome]);
+        // the stand-in ran once for each test run of the arm64 launcher, under its name
+        std::vector<FakeJvmRun> standInRuns = FakeJvm::runs(standIn);
+        size_t arm64Runs = c.arm64Runs ? std::count(c.tested.begin(), c.tested.end(), (int)Arm64Home) : 0;
+        ASSERT_EQ(arm64Runs, standInRuns.size());
+        for (const FakeJvmRun &run : standInRuns)
+            EXPECT_EQ("java.exe", run.args.at(0));
+        FakeJvm::clearRuns(standIn);
 
         std::vector<std::string> passedOver;
         const std::string byHeader = "JVM passed over, its launcher is for ";

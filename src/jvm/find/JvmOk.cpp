@@ -11,6 +11,7 @@
 #include "launch/SpawnError.h"
 #include "util/ProgramMachine.h"
 #include "util/RunRights.h"
+#include "util/SystemMachine.h"
 #include "util/fileutil.h"
 #include "package/PackageFileNames.h"
 
@@ -56,6 +57,16 @@ Flag JvmOk::checkVersion(const char *resultsFilename, const JvmVersionBounds *bo
     return result;
 }
 
+// The program the test run starts: the launcher itself, or in a test the
+// seam's stand-in for an arm64 launcher (util/SystemMachine.h).
+static const char *testRunProgram(const char *executablePath)
+{
+    const char *standIn = arm64TestRunStandIn();
+    if (standIn && programFileMachine(executablePath) == MachineArm64)
+        return standIn;
+    return executablePath;
+}
+
 Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
 {
     // without the test class there is nothing to run: every launcher passes
@@ -85,7 +96,7 @@ Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
     unsigned long timeout = request->search.testTimeout;
     if (timeout) {
         int spawnError = 0;
-        TestRunEnd end = runTestWithTimeout(executablePath, argv, timeout, &spawnError);
+        TestRunEnd end = runTestWithTimeout(testRunProgram(executablePath), argv, timeout, &spawnError);
         free(folderArgument);
         if (end == TestRunTimedOut) {
             // whatever the ended run left is no answer
@@ -103,7 +114,7 @@ Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
     // the code -1, which is no failed start (in the 32-bit build a wait-mode
     // spawn returns -1 for both), so the start and the wait are kept apart.
     int exitCode;
-    Flag started = spawnAndWait(executablePath, argv, &exitCode);
+    Flag started = spawnAndWait(testRunProgram(executablePath), argv, &exitCode);
     int spawnError = errno;
     free(folderArgument);
     return testRunEnded(started ? 0 : spawnError, &request->bounds);
