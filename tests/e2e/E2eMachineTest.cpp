@@ -15,6 +15,22 @@ namespace {
 
 const DWORD RunTimeout = 90000;
 
+// A fake JRE whose launchers' headers name another machine (copies of the
+// fake JVM with the COFF machine field patched): no Wine here starts them.
+std::string foreignHome(const std::string &home, unsigned machine)
+{
+    FakeJvm::createHome(home, {"java.exe", "javaw.exe"}, {{"version", "1.4.2_05"}});
+    for (const char *name : {"java.exe", "javaw.exe"}) {
+        std::string path = home + "\\bin\\" + name;
+        std::string bytes = readFileText(path);
+        size_t header = (unsigned char)bytes.at(0x3c) | (unsigned char)bytes.at(0x3d) << 8;
+        bytes.at(header + 4) = (char)(machine & 0xff);
+        bytes.at(header + 5) = (char)(machine >> 8);
+        writeFileText(path, bytes);
+    }
+    return home;
+}
+
 class E2eMachineTest : public E2eTest {};
 
 TEST_F(E2eMachineTest, ARuleNamingAnotherMachinePassesTheJvmOverUnrunItsOwnTakesIt)
@@ -41,6 +57,30 @@ TEST_F(E2eMachineTest, ARuleNamingAnotherMachinePassesTheJvmOverUnrunItsOwnTakes
             << readFileText(trace);
         EXPECT_EQ(0, countLinesContaining(trace, "testing "));
     }
+    // a JRE of the other machine registered above ours: in the pass of our
+    // machine it is passed over by its header, never started (a rule that
+    // then refuses our JRE's version leaves the trace in the start folder)
+    unsigned otherMachine = own == MachineX64 ? MachineX86 : MachineX64;
+    std::string foreign = foreignHome(scratchFolder("foreignjre"), otherMachine);
+    ASSERT_EQ(otherMachine, programFileMachine((foreign + "\\bin\\javaw.exe").c_str()));
+    registerJvm("Java Runtime Environment", "1.6", foreign, "0");
+    {
+        InstallPackage package("machineforeign");
+        package.addStandardFiles();
+        package.writeControl(std::string("jvmMinVersion=1.5\r\nloaderJavaCommand=tavrix.demo.Wizard\r\njvmMachine=") +
+                             machineShortName(own) + "\r\n");
+        InstallerRun run(package, "-q C:\\answers.txt");
+        ASSERT_TRUE(run.waitForEnd(RunTimeout));
+        EXPECT_EQ((DWORD)InstallNoSuitableJvm, run.exitCode());
+        std::string trace = package.startFolder() + "\\jinstall.log";
+        char name[32];
+        windowsMachineName(otherMachine, name, sizeof name);
+        EXPECT_EQ(1, countLinesContaining(trace, std::string("JVM passed over, its launcher is for ") + name))
+            << readFileText(trace);
+        EXPECT_EQ(0, countLinesContaining(trace, "testing  " + foreign));
+        EXPECT_EQ(1, countLinesContaining(trace, "testing  " + jre)) << "ours ran, and its 1.4.2 was refused";
+        FakeJvm::clearRuns(jre);
+    }
     InstallPackage package("machineown");
     package.addStandardFiles();
     package.writeControl(std::string("jvmMinVersion=1.4\r\nloaderJavaCommand=tavrix.demo.Wizard\r\njvmMachine=") +
@@ -53,6 +93,7 @@ TEST_F(E2eMachineTest, ARuleNamingAnotherMachinePassesTheJvmOverUnrunItsOwnTakes
     for (const FakeJvmRun &jvmRun : FakeJvm::runs(jre))
         testRuns += jvmRun.mode == "test";
     EXPECT_EQ(1, testRuns);
+    EXPECT_TRUE(FakeJvm::runs(foreign).empty()) << readFileText(foreign + "\\fakejava-runs.txt");
 }
 
 TEST_F(E2eMachineTest, AVendorFolderJvmIsFoundAndRefusedOnceOthersMayChangeIt)
