@@ -4,6 +4,7 @@
 #include "check/ControlLineFindings.h"
 #include "check/MachineRuleCheck.h"
 #include "check/VersionBoundsCheck.h"
+#include "control/ControlText.h"
 #include "control/ControlValues.h"
 #include "control/JvmSearchSettings.h"
 #include "package/PackageFileNames.h"
@@ -77,9 +78,15 @@ static bool loadControlText(const PackageFiles *files, PackageCheck *check, Cont
     char *bytes = NULL;
     size_t length = 0;
     PackageEntry entry = files->read(files->context, QivControlFilename, &bytes, &length);
+    ControlTextFault fault = entry == PackageFile ? controlTextFaultOf(bytes, length, true) : ControlTextIsText;
     if (entry != PackageFile) {
         addFinding(check, KindNoControlFile, QivControlFilename, 0, QivControlFilename, "%s",
                    unreadableControlFile(entry));
+    } else if (fault != ControlTextIsText) {
+        // the installer refuses it before it reads a line
+        free(bytes);
+        addFinding(check, KindNoControlFile, QivControlFilename, 0, QivControlFilename,
+                   "%s: the installer stops with exit code 1", controlTextFaultText(fault));
     } else {
         checkRawText(bytes, length, check);
         text->text = crtTextAsRead(bytes, length, CrtControlFile, &text->length);
@@ -270,6 +277,9 @@ static const char *parameterNote(char *const *p, int i, bool userTrace)
         note = "a range is set";
     if (i == ControlJvmCommandName && userTrace)
         note = "jinstall.log in the package keeps the console launcher";
+    if (i == ControlWizardResult)
+        note = wizardResultAnswer(p[i]) ? "installer.exe ends with the wizard's own exit code"
+                                        : "installer.exe ends with 0 once the wizard proved its start";
     return note;
 }
 
@@ -351,6 +361,19 @@ static void checkLauncherName(ControlScan *scan, const ValuesAsRead *read)
                    "%s: written \"%s\", read as \"%s\"", name, lines->written, effective);
 }
 
+// A wizardResult line whose value is not "exitcode" keeps the fixed codes,
+// which its author hardly meant.
+static void checkWizardResult(ControlScan *scan)
+{
+    const KeyLines *lines = &scan->lines[ControlWizardResult];
+    const char *name = ControlKeys[ControlWizardResult];
+    const char *value = scan->reading->parameters.wizardResult();
+    if (lines->count && !wizardResultAnswer(value))
+        addFinding(scan->check, KindWizardResultValue, QivControlFilename, lines->last, name,
+                   "%s: \"%s\" is not taken; only %s passes the wizard's exit code on", name, value,
+                   WizardResultExitCode);
+}
+
 // The version bounds' findings, by the rule the package chose, once the
 // list of values is complete (its entries stay where they are).
 static void checkBounds(ControlScan *scan, unsigned base)
@@ -384,6 +407,7 @@ static void addControlValues(ControlScan *scan, const PackageFiles *files)
     checkJvmMachineRule(scan->check, &scan->reading->parameters.search.machine,
                         scan->lines[FirstJvmSearchKey + JvmMachineKey].last);
     checkLauncherName(scan, &read);
+    checkWizardResult(scan);
     for (int i = 0; i < ControlKeyCount; i++)
         free(read.value[i]);
     checkBounds(scan, base);

@@ -43,6 +43,7 @@ static const struct {
     {"class-too-new", FindingWarning},
     {"no-starter-class", FindingError},
     {"needs-administrator", FindingWarning},
+    {"wizard-result-value", FindingWarning},
     {"jvm-machine-left-out", FindingWarning},
 };
 

@@ -5,6 +5,7 @@
 #include "cleanup/CleanupCommandLine.h"
 #include "cleanup/FolderRemoval.h"
 #include "cleanup/InstallerWait.h"
+#include "cleanup/RemovalCalls.h"
 #include "cleanup/SelfCopy.h"
 #include "report/Log.h"
 #include "util/SafeWrite.h"
@@ -18,6 +19,7 @@ struct CleanupRun {
     // file of its own that the run made there when that name was a link
     char logName[SafeWritePathCapacity];
     char *folder; // checked, full long path
+    FileKey checked; // the identity of the folder checked
 };
 
 // The temporary folder is the user's (C:\Windows\Temp for SYSTEM, where
@@ -67,12 +69,22 @@ static void logLeftovers(CleanupRun *run, const RemovalLeftovers *left)
     free(text);
 }
 
+// Where the removal does not take the usual calls (before Vista), the log
+// says which it takes.
+static void logRemovalCalls(CleanupRun *run)
+{
+    const char *note = removalCallsNote();
+    if (note)
+        logLine(run, note);
+}
+
 // The copy in the temporary folder: delete the folder, then itself.
 static int removeAsCopy(CleanupRun *run, const char *program)
 {
+    logRemovalCalls(run);
     RemovalLeftovers left;
     memset(&left, 0, sizeof left);
-    Flag removed = removeFolderPatiently(run->folder, program, RemovalRetryMs, &left);
+    Flag removed = removeFolderPatiently(run->folder, &run->checked, program, RemovalRetryMs, &left);
     if (!removed)
         logLeftovers(run, &left);
     clearLeftovers(&left);
@@ -90,10 +102,11 @@ static int removeAsCopy(CleanupRun *run, const char *program)
 // Windows.
 static int removeInPlace(CleanupRun *run, const char *program)
 {
+    logRemovalCalls(run);
     RemovalLeftovers left;
     memset(&left, 0, sizeof left);
-    removeFolderPatiently(run->folder, program, RemovalRetryMs, &left);
-    if (left.count)
+    removeFolderPatiently(run->folder, &run->checked, program, RemovalRetryMs, &left);
+    if (left.count || left.start != RemovalStartChecked)
         logLeftovers(run, &left);
     clearLeftovers(&left);
     MoveFileExA(program, NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
@@ -111,7 +124,7 @@ static int cleanUpFolder(CleanupRun *run, unsigned long waitLimitMs)
     if (refusal == CleanupAllowed) {
         ProtectedFolderList protectedFolders;
         gatherProtectedFolders(&protectedFolders);
-        refusal = checkCleanupFolder(arguments.first, &protectedFolders, &run->folder);
+        refusal = checkCleanupFolder(arguments.first, &protectedFolders, &run->folder, &run->checked);
         freeProtectedFolders(&protectedFolders);
     }
     freeCleanupArguments(&arguments);
@@ -147,6 +160,7 @@ int runCleanup(const char *commandLine, unsigned long waitLimitMs)
     run.tempFolder = temporaryFolder();
     textCopy(run.logName, sizeof run.logName, CleanupLogFilename);
     run.folder = NULL;
+    memset(&run.checked, 0, sizeof run.checked);
     // out of the unpack folder, which the program was started in: a
     // process's current folder cannot be removed
     if (run.tempFolder)

@@ -4,13 +4,40 @@
 #include "cleanup/ProtectedFolders.h"
 #include "cleanup/SelfCopy.h"
 #include "util/ProtectedFolder.h"
-#include "util/ProtectedFolderSddl.h"
+#include "util/RunRights.h"
 
 #include <sddl.h>
 
 char *ownProgramPath()
 {
     return usableModulePath();
+}
+
+// The running account's SID as text (malloc'd), or null.
+static char *userSidText()
+{
+    HANDLE token = NULL;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return NULL;
+    BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    char *text = NULL;
+    char *local = NULL;
+    if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+        ConvertSidToStringSidA(((TOKEN_USER *)buffer)->User.Sid, &local)) {
+        text = textAllocFormat("%s", local);
+        LocalFree(local);
+    }
+    CloseHandle(token);
+    return text;
+}
+
+void selfCopySddlOfThisRun(SelfCopySddl *out)
+{
+    bool elevated = runIsElevated();
+    char *sid = elevated ? NULL : userSidText();
+    chooseSelfCopySddl(elevated, sid, out);
+    free(sid);
 }
 
 // Which file a handle names: its volume and its index there.
@@ -32,15 +59,14 @@ static Flag identityOf(HANDLE file, FileIdentity *identity)
 // program's bytes into a file that this call creates (CREATE_NEW): a file
 // of that name that exists already is never written to. *identity: the
 // file made.
-static Flag writeNewFile(const char *program, const char *path, FileIdentity *identity)
+static Flag writeNewFile(const char *program, const char *path, const char *sddl, FileIdentity *identity)
 {
     HANDLE from = CreateFileA(program, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (from == INVALID_HANDLE_VALUE)
         return 0;
     // its own descriptor too, not only the one its folder passes on
     PSECURITY_DESCRIPTOR descriptor = NULL;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(TAVRIX_PROTECTED_FILE_SDDL, SDDL_REVISION_1, &descriptor,
-                                                              NULL)) {
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, NULL)) {
         CloseHandle(from);
         return 0;
     }
@@ -86,13 +112,15 @@ static char *moveIntoTemporaryFolder(const char *path, const char *tempFolder)
 }
 
 // The copy: made with CREATE_NEW in a new protected folder (so that its
-// bytes and its descriptor, SYSTEM and the Administrators only, are the
-// program's), then moved out of that folder into tempFolder (a running
+// bytes and its descriptor, SYSTEM and the Administrators only, and the
+// running account in a standard user's run, are the program's), then moved out of that folder into tempFolder (a running
 // program's file cannot be deleted, nor the folder that holds it, when the
 // program ends; a file on its own goes with a delete-on-close handle). The
 // folder goes at once. Returns the copy's path (malloc'd) and *identity.
 static char *makeCopy(const char *program, const char *tempFolder, FileIdentity *identity)
 {
+    SelfCopySddl sddl;
+    selfCopySddlOfThisRun(&sddl);
     unsigned long number = GetCurrentProcessId();
     for (int attempt = 0; attempt < SelfCopyNameTries; attempt++, number += 100000) {
         char *folderName = cleanupCopyFolderName(number);
@@ -102,10 +130,13 @@ static char *makeCopy(const char *program, const char *tempFolder, FileIdentity 
         free(folderName);
         free(name);
         HANDLE pin = INVALID_HANDLE_VALUE;
-        ProtectedFolderResult made = path ? createProtectedFolder(folder, 1, &pin) : ProtectedFolderFailed;
+        // a try that fails leaves nothing: a folder made but not opened is
+        // removed again (util/ProtectedFolder), the pin removes it otherwise
+        ProtectedFolderResult made =
+            path ? createProtectedFolderWith(folder, sddl.folder, 1, &pin) : ProtectedFolderFailed;
         char *copy = NULL;
         if (made == ProtectedFolderCreated) {
-            if (writeNewFile(program, path, identity)) {
+            if (writeNewFile(program, path, sddl.file, identity)) {
                 copy = moveIntoTemporaryFolder(path, tempFolder);
                 if (!copy)
                     DeleteFileA(path);

@@ -5,16 +5,23 @@
 // administrator's, SYSTEM's), and the temporary folder may be one where
 // others can create files (SYSTEM's C:\Windows\Temp): so the copy is
 // written as a new file into a new protected folder (util/ProtectedFolder.h)
-// and keeps that folder's descriptor, SYSTEM and the Administrators only.
+// and keeps that folder's descriptor, SYSTEM and the Administrators only
+// in an elevated run, and the running account too in a standard user's
+// (cleanup/SelfCopySddl.h).
 #ifndef TAVRIX_CLEANUP_SELFCOPY_H
 #define TAVRIX_CLEANUP_SELFCOPY_H
 
+#include "cleanup/SelfCopySddl.h"
 #include "util/text.h"
 
 enum {
     SelfCopyNameTries = 100,      // names tried for the folder, and for the copy
     SelfCopyBufferSize = 0x10000, // bytes copied at a time
 };
+
+// The descriptors of this run's copy: chooseSelfCopySddl with
+// runIsElevated() and the SID of the process token's user.
+void selfCopySddlOfThisRun(SelfCopySddl *out);
 
 // The running program's full long path (malloc'd), or null.
 char *ownProgramPath();

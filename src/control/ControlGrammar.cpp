@@ -24,6 +24,7 @@ const char *const KnownControlKeys[KnownControlKeyCount] = {
     "keystoreFilename",
     "appletUrl",
     "searchForJvm",
+    "wizardResult",
     // the JVM search keys, in JvmSearchKey order
     "jvmSearchKeys",
     "jvmRegistryView",
@@ -114,4 +115,11 @@ bool readControlLine(FILE *file, char *line, int charactersPerRead)
 Flag configureRegistryAnswer(const char *value)
 {
     return value && (textCompareNoCase(value, "true") == 0 || textCompareNoCase(value, "yes") == 0);
+}
+
+const char WizardResultExitCode[] = "exitcode";
+
+Flag wizardResultAnswer(const char *value)
+{
+    return value && textCompareNoCase(value, WizardResultExitCode) == 0;
 }

@@ -30,7 +30,8 @@ enum ControlParameter {
     ControlIdentityDb,              // 16 "keystoreFilename"
     ControlAppletUrl,               // 17 "appletUrl"
     ControlSearchForJvm,            // 18 "searchForJvm"
-    ControlFilenameParameter,       // 19 receives "qiv.control"; no key
+    ControlWizardResult,            // 19 "wizardResult" (opt-in: "exitcode" passes the wizard's exit code on)
+    ControlFilenameParameter,       // 20 receives "qiv.control"; no key
     ControlParameterCount,
     ControlKeyCount = ControlFilenameParameter
 };
@@ -58,7 +59,7 @@ enum JvmSearchKey {
     JvmSearchKeyCount
 };
 
-// Every key the control file knows, written once, in this order: the 18
+// Every key the control file knows, written once, in this order: the 19
 // parameter keys, the six JVM search keys and "configureWinRegistry".
 enum {
     FirstJvmSearchKey = ControlKeyCount,                            // "jvmSearchKeys"
@@ -93,7 +94,7 @@ struct ControlLineKey {
 // the key of a line beginning with it.
 ControlLineKey controlLineKey(const char *line);
 
-// The parameter (0 to 17) that line assigns, with its value, or -1. A line
+// The parameter (0 to ControlKeyCount - 1) that line assigns, with its value, or -1. A line
 // of one of the JVM search keys assigns no parameter, although
 // "jvmVersionRule" begins with "jvmVersion": the longer key is the line's.
 int controlKeyOfLine(const char *line, const char **value);
@@ -107,6 +108,13 @@ int jvmSearchKeyOfLine(const char *line, const char **value);
 // longer line arrives in pieces, each handled as a line of its own. False at
 // the end of the file.
 bool readControlLine(FILE *file, char *line, int charactersPerRead = ControlLineRead);
+
+// The one value of "wizardResult" that asks for the wizard's exit code as
+// the install's own.
+extern const char WizardResultExitCode[]; // "exitcode"
+// True when value asks for it: "exitcode" in any letter case. Anything else,
+// the key's absence included, keeps the fixed codes.
+Flag wizardResultAnswer(const char *value);
 
 // The answer of a "configureWinRegistry" value: true for "true" or "yes" in
 // any letter case, false for anything else.

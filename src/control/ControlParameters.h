@@ -1,7 +1,7 @@
-// The control parameters of one reading of "qiv.control": the 18 values its
-// keys assign, the file's own name, and the JVM search settings. One store
-// owns them all. Each value's buffer is allocated with its entry of
-// ControlCapacities below, and every write through the store is bounded by
+// The control parameters of one reading of "qiv.control": the 19 values its
+// keys assign (the opt-in "wizardResult" last), the file's own name, and the
+// JVM search settings. One store owns them all. Each value's buffer is
+// allocated with its entry of ControlCapacities below, and every write through the store is bounded by
 // that same entry, so a buffer and its bound can never differ. The
 // bootstrapper, qivcheck and tavrix-pack read the control file into it.
 //
@@ -35,6 +35,7 @@ constexpr size_t ControlCapacities[ControlParameterCount] = {
     5001, // ControlIdentityDb
     5000, // ControlAppletUrl
     100,  // ControlSearchForJvm
+    100,  // ControlWizardResult
     5001, // ControlFilenameParameter
 };
 
@@ -81,6 +82,7 @@ public:
     char *identityDb() const { return values[ControlIdentityDb]; }
     char *appletUrl() const { return values[ControlAppletUrl]; }
     char *searchForJvm() const { return values[ControlSearchForJvm]; }
+    char *wizardResult() const { return values[ControlWizardResult]; }
     char *controlFilename() const { return values[ControlFilenameParameter]; }
 
     // the JVM search keys of the control file

@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include "control/ControlGrammar.h"
+#include "control/ControlText.h"
 #include "control/ControlValues.h"
 #include "control/GetParameters.h"
 #include "control/LineEndings.h"
@@ -57,6 +58,13 @@ Flag GetParameters::convertLineEndings(const char *filename)
     FILE *in = fopen(filename, "rb");
     if (!in) {
         reportFailure(OpenControlFailed);
+        return 0;
+    }
+    // UTF-16 or NUL bytes would read as a file without keys: refused by name
+    ControlTextFault fault = controlTextFaultOfStream(in);
+    if (fault != ControlTextIsText || fseek(in, 0, SEEK_SET) != 0) {
+        fclose(in);
+        reportFailure(fault != ControlTextIsText ? controlTextFaultText(fault) : OpenControlFailed);
         return 0;
     }
     FILE *out = fopen(TempControlFilename, "wb");

@@ -18,7 +18,7 @@ public:
 
     void setHwnd(HWND window) { hwnd = window; }
 
-    // Reads "qiv.control" into the store: its name, the 18 values, the
+    // Reads "qiv.control" into the store: its name, the 19 values, the
     // defaults and the JVM search settings (defaults unless the file sets
     // them; a value not taken is traced).
     Flag getParameters(ControlParameters *parameters);

@@ -6,7 +6,7 @@ static char *allocText(size_t capacity)
     return text;
 }
 
-Install::Install() : winNT(0), quiet(0), propertiesInstall(0), result(InstallOtherFailure)
+Install::Install() : winNT(0), wizardExitCode(0), quiet(0), propertiesInstall(0), result(InstallOtherFailure)
 {
     jvmPath = allocText(PathCapacity);
     javaHome = allocText(PathCapacity);

@@ -27,6 +27,9 @@ public:
     // its start. How it ended, step by step, is left in result.
     Flag install(Flag quiet, Flag properties, const char *details);
     Flag getParams();
+    // How a proved start ends the install: InstallSucceeded, or with
+    // "wizardResult=exitcode" the wizard JVM's own exit code.
+    InstallResult wizardResult();
     // What the control file asks of a JVM, over this object's buffers: the
     // bounds, the launcher choice (jvmCommandName is written by the search
     // and the installer), the search settings and the packaged JVM.
@@ -84,6 +87,10 @@ public:
     // __qivwizard.sem and the JVM's exit code); "" when it did or none ran.
     // Logged after the launch failure's message.
     char launchCause[LaunchCauseCapacity];
+
+    // the exit code of the JVM of the last wizard launch (meaningful once
+    // it proved its start)
+    int wizardExitCode;
 
     Flag quiet;
     Flag propertiesInstall;

@@ -97,7 +97,7 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
     }
 
     if (launched) {
-        result = InstallSucceeded;
+        result = wizardResult();
         cleanUp(1);
         if (showDialogFilename && *showDialogFilename)
             remove(showDialogFilename);
@@ -117,6 +117,25 @@ Flag Install::install(Flag quietSwitch, Flag propertiesSwitch, const char *detai
     if (showDialogFilename && *showDialogFilename)
         remove(showDialogFilename);
     return 0;
+}
+
+InstallResult Install::wizardResult()
+{
+    if (!wizardResultAnswer(control.wizardResult()))
+        return InstallSucceeded;
+    // The package asked for the wizard's own result: its exit code, whatever
+    // it is, once the start is proved. A code other than 0 goes to
+    // errors.log, which tells it apart from the toolkit's own codes.
+    char note[200];
+    textFormat(note, sizeof note,
+               "The install wizard ended with exit code %d, the installer's own result (%s=%s): installer.exe "
+               "ends with it",
+               wizardExitCode, ControlKeys[ControlWizardResult], control.wizardResult());
+    if (wizardExitCode != 0)
+        logAndTrace(note);
+    else
+        trace(note);
+    return (InstallResult)wizardExitCode;
 }
 
 Flag Install::getParams()

@@ -18,13 +18,19 @@
 ; says why, and the JVM ends with exit code 1, as the java launcher does for
 ; a main class it cannot load. The bootstrapper then sees a failed start.
 ;
-; An exception thrown by the started main is thrown on from here, so the JVM
-; prints it and ends as it would without the starter (exit code 1, after the
-; start was proved). System.exit in the started program ends the JVM with
-; its own code.
+; The JVM ends with the started program's own result: System.exit in it ends
+; the JVM with that code, and a main that returns ends it with 0 once its
+; other threads are done. An exception thrown by the started main and caught
+; by nobody is printed as the JVM prints an uncaught one ("Exception in
+; thread "main"" and the stack trace), and the JVM then ends with 70, the
+; starter's own code for it (the code of "internal software error" of
+; sysexits.h: small, so that no 8-bit status cuts it, and none of the
+; bootstrapper's codes, nor the JVM's 1). With
+; "wizardResult=exitcode" in qiv.control that code becomes installer.exe's.
 ;
 ; Only calls that Java 1.1 has: Class.forName, Class.getMethod,
-; Method.invoke, InvocationTargetException.getTargetException.
+; Method.invoke, InvocationTargetException.getTargetException,
+; Throwable.printStackTrace.
 
 .class public TavrixStart
 .super java/lang/Object
@@ -120,9 +126,18 @@ InvokeEnd:
     return
 
 Thrown:
-    ; what the started main threw, thrown on as it was
+    ; what the started main threw, printed as the JVM prints an uncaught
+    ; exception; then the starter's own code
     invokevirtual java/lang/reflect/InvocationTargetException/getTargetException()Ljava/lang/Throwable;
-    athrow
+    astore 4
+    getstatic java/lang/System/err Ljava/io/PrintStream;
+    ldc "Exception in thread \"main\" "
+    invokevirtual java/io/PrintStream/print(Ljava/lang/String;)V
+    aload 4
+    invokevirtual java/lang/Throwable/printStackTrace()V
+    bipush 70
+    invokestatic java/lang/System/exit(I)V
+    return
 
 NotLoaded:
     astore 4

@@ -13,6 +13,7 @@
 #include "launch/ManifestEntry.h"
 #include "launch/NativeRecord.h"
 #include "launch/TempJvmFolder.h"
+#include "cleanup/RemovalCalls.h"
 #include "util/FileIdentity.h"
 #include "util/PatientRemoval.h"
 #include "util/SafeWrite.h"
@@ -22,7 +23,6 @@
 
 static const char WriteTestFilename[] = "__qivtest.zos";
 static const char LogPattern[] = "*.log";
-static const char BinDir[] = "bin";
 
 enum {
     StartDirCapacity = 5000, // the first line of "startdir.txt": up to 4999 characters
@@ -190,22 +190,25 @@ static void removeRecordedTempJvmFolder(Install *install, const NativeRecord *re
 {
     const char *folder = tempJvmFolder(record);
     char full[CleanUpPathCapacity];
-    TempJvmDirVerdict verdict = checkTempJvmFolder(folder, install->homeDirectory, full, sizeof full);
+    FileKey checked;
+    TempJvmDirVerdict verdict = checkTempJvmFolder(folder, install->homeDirectory, full, sizeof full, &checked);
     if (verdict != TempJvmDirRemovable) {
         char *text = textAllocFormat("temporary JVM folder not removed (%s):", tempJvmDirVerdictText(verdict));
         install->trace(text ? text : "temporary JVM folder not removed:", folder);
         free(text);
         return;
     }
+    const char *calls = removalCallsNote(); // null for the usual calls
+    if (calls)
+        install->trace(calls);
+    // through handles reached from the folder checked: its name is not
+    // looked up again once it is open, and a folder that is not the one
+    // checked is left alone (so no removal of an empty "bin" by name after)
     unsigned long error = 0;
-    if (!removeTempJvmFolder(full, &error)) {
+    if (!removeTempJvmFolder(full, &checked, &error)) {
         traceUnableToDelete(install, full);
         install->trace("last refusal (error)", (int)error);
     }
-    char bin[CleanUpPathCapacity];
-    textFormat(bin, sizeof bin, "%s%s%s", full, DIR_END, BinDir);
-    _rmdir(bin);
-    _rmdir(full);
 }
 
 void Install::cleanUpJvmDir()

@@ -65,9 +65,11 @@ static TempJvmDirVerdict judgeProtected(const char *full)
     return refusal == CleanupAllowed ? TempJvmDirRemovable : TempJvmDirProtected;
 }
 
-TempJvmDirVerdict checkTempJvmFolder(const char *folder, const char *windowsFolder, char *full, size_t capacity)
+TempJvmDirVerdict checkTempJvmFolder(const char *folder, const char *windowsFolder, char *full, size_t capacity,
+                                     FileKey *checked)
 {
     full[0] = '\0';
+    memset(checked, 0, sizeof *checked);
     TempJvmDirVerdict verdict = judgeTempJvmDir(folder, "", "");
     if (verdict != TempJvmDirRemovable)
         return verdict;
@@ -91,15 +93,20 @@ TempJvmDirVerdict checkTempJvmFolder(const char *folder, const char *windowsFold
     free(unpack);
     if (verdict == TempJvmDirRemovable)
         verdict = judgeProtected(full);
+    // what its removal must find under that name; a folder that is not
+    // there has nothing to remove (and one put there later is not entered)
+    if (verdict == TempJvmDirRemovable && !fileKeyOf(full, checked) &&
+        GetFileAttributesA(full) != INVALID_FILE_ATTRIBUTES)
+        verdict = TempJvmDirUnresolved;
     return verdict;
 }
 
-Flag removeTempJvmFolder(const char *full, unsigned long *error)
+Flag removeTempJvmFolder(const char *full, const FileKey *checked, unsigned long *error)
 {
     RemovalLeftovers left;
     memset(&left, 0, sizeof left);
-    Flag removed = removeFolderPatiently(full, NULL, RemovalPatienceMs, &left);
-    *error = removed ? 0 : left.lastError;
+    Flag removed = removeFolderPatiently(full, checked, NULL, RemovalPatienceMs, &left);
+    *error = removed ? 0 : left.start != RemovalStartChecked ? ERROR_FILE_NOT_FOUND : left.lastError;
     clearLeftovers(&left);
     return removed;
 }

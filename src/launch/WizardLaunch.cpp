@@ -78,6 +78,7 @@ Flag Install::_runInstaller(char **argv)
 
     launchCause[0] = '\0';
     int result = spawnWait(jvmPath, argv);
+    wizardExitCode = result;
     Flag started;
     if (result == -1) {
         int errorNumber = errno;

@@ -5,6 +5,7 @@
 
 #include "check/PackageFiles.h"
 #include "control/ControlGrammar.h"
+#include "control/ControlText.h"
 #include "control/ControlValues.h"
 #include "pack/ControlFileCheck.h"
 #include "util/CrtText.h"
@@ -60,6 +61,11 @@ bool readPackageControl(const std::string &path, int *keysFound, std::string *er
     fclose(file);
     if (!read) {
         *error = path + " does not read: " + (readError ? strerror(readError) : "read error");
+        return false;
+    }
+    ControlTextFault fault = controlTextFaultOf(bytes.empty() ? "" : &bytes[0], bytes.size(), true);
+    if (fault != ControlTextIsText) {
+        *error = path + " does not read: " + controlTextFaultText(fault);
         return false;
     }
     // the bootstrapper's rewrite drops every CR, and its text-mode read ends at a Ctrl-Z

@@ -135,11 +135,8 @@ FunctionEnd
 ; Any failure before installer.exe runs: nothing stays behind.
 Function .onInstFailed
   Call closeFirstWindow
-  Call unpinUnpackFolder
-  StrCmp $unpack "" removed
   SetOutPath $TEMP
-  RMDir /r $unpack
-removed:
+  Call removeUnpackFolder
   StrCmp $damaged 1 damaged
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The installation could not be unpacked into the temporary folder $TEMP.$\r$\nMake room on that drive (or point TEMP at another folder) and start it again."
@@ -298,6 +295,43 @@ static std::string payloadTakeScript(const PackEntry &entry, size_t index)
            label + ":\n";
 }
 
+// "$unpack\<folder>\<name>", quoted
+static std::string unpackFilePath(const std::string &folder, const std::string &name)
+{
+    std::string quotedName;
+    nsisQuote(name, &quotedName); // validated names: always quotable
+    std::string path = unpackPath(folder);
+    return path.substr(0, path.size() - 1) + "\\" + quotedName.substr(1);
+}
+
+// The removal of the unpack folder wherever the setup program ends without
+// handing it on: every file the script wrote (and the errors.log of an
+// installer.exe that ended at once) and every folder it made
+// (deepest first) go by their names while the pin still holds the folder,
+// so that no one can rename it away and put another folder, or a junction,
+// in its place meanwhile; only then is it unpinned and removed, and only
+// when empty (no recursion through a name that could lead elsewhere by
+// then).
+static std::string removalScript(const PackPlan &plan)
+{
+    std::string text = "\nFunction removeUnpackFolder\n  StrCmp $unpack \"\" unpinned\n";
+    for (const PackEntry &entry : plan.entries)
+        text += "  Delete " + unpackFilePath(entry.folder, entry.name) + "\n";
+    text += "  Delete " + unpackFilePath(ManifestFolderName, "MANIFEST.MF") + "\n";
+    text += "  Delete " + unpackFilePath("", StartDirFilename) + "\n";
+    // what installer.exe leaves when it cannot name the folder (exit code 8)
+    text += "  Delete " + unpackFilePath("", ErrorsFilename) + "\n";
+    for (size_t i = plan.folders.size(); i-- > 0;)
+        text += "  RMDir " + unpackPath(plan.folders[i]) + "\n";
+    text += "unpinned:\n"
+            "  Call unpinUnpackFolder\n"
+            "  StrCmp $unpack \"\" +2\n"
+            "  RMDir $unpack\n"
+            "  ClearErrors\n"
+            "FunctionEnd\n";
+    return text;
+}
+
 std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &filesFolder,
                         const std::string &outFile, const std::string &identityLines, PackRunAs runAs)
 {
@@ -315,6 +349,7 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
         script += firstWindowScript(arch, plan.payloadBytes);
     else
         script += "\nFunction firstWindowUp\nFunctionEnd\n\nFunction closeFirstWindow\nFunctionEnd\n";
+    script += removalScript(plan);
     script += unpackFolderScript(arch, runAs);
     script += "\n  ; the package\n";
     for (const std::string &folder : plan.folders)
@@ -381,14 +416,13 @@ startDirDone:
   ; link), and cleanup.exe could not be handed it
   StrCmp $0 )" + std::to_string(InstallFolderNameUnusable) + R"( 0 +3
   SetOutPath $TEMP
-  RMDir /r $unpack
+  Call removeUnpackFolder
   Return
 
 notStarted:
   Call closeFirstWindow
   SetOutPath $TEMP
-  Call unpinUnpackFolder
-  RMDir /r $unpack
+  Call removeUnpackFolder
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The installation could not start $unpack\installer.exe."
   SetErrorLevel )" + std::to_string(SetupStartFailedCode) + R"(

@@ -37,6 +37,7 @@ struct WingetReturnCode {
 
 static const WingetReturnCode ReturnCodes[] = {
     {InstallControlFileFailed, "contactSupport"},
+    {SetupDamagedCode, "contactSupport"}, // the stub's own code: a damaged download
     {InstallNoSuitableJvm, "missingDependency"},
     {InstallPackagedJvmMissing, "contactSupport"},
     {InstallPackagedJvmFailed, "contactSupport"},
@@ -48,6 +49,15 @@ static const WingetReturnCode ReturnCodes[] = {
     {SetupUnpackFailedCode, "diskFull"},
     {SetupStartFailedCode, "contactSupport"},
     {SetupCommandLineTooLongCode, "invalidParameter"},
+};
+
+// With the wizard's own result: the reboot codes deployment tools know, and
+// TavrixStart's code for an installer whose main threw (70). 3010 (a reboot is
+// wanted to finish) is a success and goes to InstallerSuccessCodes.
+enum { WizardRebootWanted = 3010, WizardRebootBegun = 1641, StarterUncaughtException = 70 };
+static const WingetReturnCode WizardReturnCodes[] = {
+    {WizardRebootBegun, "rebootInitiated"},
+    {StarterUncaughtException, "contactSupport"},
 };
 
 // A part of an identifier: 1 to 32 characters, none of them a blank, a
@@ -189,9 +199,15 @@ static std::string installerManifest(const WingetPackage &package)
     else if (package.runAs == RunAsUser)
         text += "Scope: user\n";
     text += "InstallModes:\n- interactive\n- silent\n- silentWithProgress\n";
+    if (package.wizardResult)
+        text += "InstallerSuccessCodes:\n- " + std::to_string(WizardRebootWanted) + "\n";
     text += "ExpectedReturnCodes:\n";
     for (const WingetReturnCode &entry : ReturnCodes)
         text += "- InstallerReturnCode: " + std::to_string(entry.code) + "\n  ReturnResponse: " + entry.response + "\n";
+    if (package.wizardResult)
+        for (const WingetReturnCode &entry : WizardReturnCodes)
+            text += "- InstallerReturnCode: " + std::to_string(entry.code) + "\n  ReturnResponse: " + entry.response +
+                    "\n";
     text += "Installers:\n";
     text += std::string("- Architecture: ") + (package.arch == PackX64 ? "x64" : "x86") + "\n";
     text += "  InstallerUrl: " + yamlQuoted(package.options.url) + "\n";

@@ -5,7 +5,8 @@
 // The installer type is "nullsoft" (winget then starts the program with
 // "/S", which the setup program reads as a quiet install); the exit codes
 // of installer.exe and of the setup program are listed with winget's
-// response where one fits. Text rules only: the caller reads the setup
+// response where one fits, and with the wizard's own result the codes an
+// installer jar commonly ends with. Text rules only: the caller reads the setup
 // program for its hash and writes the files. Platform-free.
 #ifndef TAVRIX_PACK_WINGETMANIFEST_H
 #define TAVRIX_PACK_WINGETMANIFEST_H
@@ -42,6 +43,11 @@ struct WingetPackage {
     PackArch arch;
     PackRunAs runAs;
     std::string sha256; // the setup program's SHA-256, 64 hex digits
+    // "wizardResult=exitcode" in the control file: the install ends with the
+    // wizard's own exit code, so 3010 is a success (InstallerSuccessCodes),
+    // 1641 a reboot begun and TavrixStart's 70 (an uncaught exception) a
+    // failed install
+    bool wizardResult; // false when the initialiser leaves it out
 };
 
 // False, with error naming what is missing or unusable, when --id, --url,

@@ -3,15 +3,20 @@
 // tell a failed install from a good one and see which step failed. The codes
 // are small and positive: nothing between here and the caller of the
 // process (a 32-bit int, a DWORD, an 8-bit shell status) changes them.
+// With "wizardResult=exitcode" in the control file, an install whose wizard
+// proved its start ends with the wizard JVM's own exit code instead of
+// InstallSucceeded (any int: hence the fixed underlying type).
 //
 // Free of <windows.h>.
 #ifndef TAVRIX_PACKAGE_INSTALLRESULT_H
 #define TAVRIX_PACKAGE_INSTALLRESULT_H
 
-enum InstallResult {
+enum InstallResult : int {
     InstallSucceeded = 0,          // the wizard was started and proved its start
-    InstallControlFileFailed = 1,  // "qiv.control" missing, locked or unreadable
-    InstallNoSuitableJvm = 2,      // no installed JVM fits and the package carries none
+    InstallControlFileFailed = 1,  // "qiv.control" missing, locked, unreadable or not text
+    // 2 is the setup stub's own code for a damaged download (and its payload
+    // check's): no code of installer.exe takes it, so the two never meet
+    InstallNoSuitableJvm = 10,     // no installed JVM fits and the package carries none
     InstallPackagedJvmMissing = 3, // the packaged JVM's archive is not in the package
     InstallPackagedJvmFailed = 4,  // the packaged JVM could not be installed
     InstallSecurityFailed = 5,     // the Java Plug-in's security files could not be installed

@@ -7,4 +7,16 @@
 // False when either cannot be opened, or the file system gives no identity.
 bool isSameOnDisk(const char *a, const char *b);
 
+// The identity of one file or folder: its volume's serial number and its
+// index there. All zero: none known.
+struct FileKey {
+    unsigned long volume;
+    unsigned long indexHigh;
+    unsigned long indexLow;
+};
+
+// The identity of what the name itself is (a link is not followed at the
+// end); false when it cannot be opened or the file system gives none.
+bool fileKeyOf(const char *path, FileKey *key);
+
 #endif

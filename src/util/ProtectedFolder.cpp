@@ -35,8 +35,16 @@ ProtectedFolderResult createProtectedFolderWith(const char *path, const char *sd
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT |
                                     (removeWhenClosed ? FILE_FLAG_DELETE_ON_CLOSE : 0),
                                 NULL);
-    if (folder == INVALID_HANDLE_VALUE)
-        return ProtectedFolderTaken;
+    if (folder == INVALID_HANDLE_VALUE) {
+        // made, yet this process may not open it (a descriptor that leaves
+        // its account out) or someone holds it already: no empty folder is
+        // left behind (RemoveDirectory removes only an empty folder, or a
+        // link itself); a refusal of access is no name's fault
+        DWORD refused = GetLastError();
+        RemoveDirectoryA(path);
+        SetLastError(refused);
+        return refused == ERROR_ACCESS_DENIED ? ProtectedFolderFailed : ProtectedFolderTaken;
+    }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(folder, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {

@@ -18,7 +18,9 @@ enum ProtectedFolderResult {
 // without sharing its deletion, so that no one can rename it away and put
 // another folder under its name while the caller works in it; the caller
 // closes it. A name that turns out to lead elsewhere once made counts as
-// taken. With removeWhenClosed the pin can be inherited by a child and
+// taken. A folder made that this process then cannot open is removed
+// again: ProtectedFolderFailed when access was refused (the descriptor
+// leaves this account out: no other name helps). With removeWhenClosed the pin can be inherited by a child and
 // removes the folder, if it is empty by then, when its last copy closes.
 ProtectedFolderResult createProtectedFolder(const char *path, Flag removeWhenClosed, HANDLE *pin);
 // The same with another descriptor (SDDL), such as the Users-readable one

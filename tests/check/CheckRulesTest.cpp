@@ -132,6 +132,11 @@ TEST(CheckRules, ControlFileTable)
         {"machine list with x86 last", "jvmMachine=x64,x86\r\n", {}},
         {"machine list with a blank is not taken", "jvmMachine=x64, x86\r\njvmSearchFolders=all\r\n",
          {"search-value@1", "search-value@2"}},
+        {"the wizard's own result", "wizardResult=exitcode\r\n", {}},
+        {"a wizardResult value it does not take", "wizardResult=yes\r\n", {"wizard-result-value@1"}},
+        {"saved as UTF-16", std::string("\xFF\xFEj\0v\0m\0", 8), {"no-control-file@0"}},
+        {"NUL bytes", std::string("jvmName=JRE\r\n\0\0", 15), {"no-control-file@0"}},
+        {"a UTF-8 mark is text", "\xEF\xBB\xBF#\r\njvmName=JRE\r\n", {}},
     };
     for (const ControlCase &c : cases) {
         MemoryPackage package = completePackage(c.control);
@@ -165,6 +170,9 @@ TEST(CheckRules, FindingTexts)
         {"jvmMachine=x64\r\n", "jvm-machine-left-out",
          "jvmMachine=x64 takes no JVM on 32-bit Windows (x86), Windows 10 on ARM"},
         {"jvmMachine=arm64\r\n", "jvm-machine-left-out", "on 32-bit Windows (x86), Windows on x64 ("},
+        {"wizardResult=exit code\r\n", "wizard-result-value",
+         "wizardResult: \"exit code\" is not taken; only exitcode passes the wizard's exit code on"},
+        {std::string("\xFE\xFF\0j", 4), "no-control-file", "it is saved as UTF-16"},
         {"jvmVersionRule=numeric\r\njvmRequiredVersion=x\r\n", "version-numeric",
          "jvmRequiredVersion \"x\" holds no number: the numeric rule rejects every version"},
         {"jvmNameX=Y\r\n", "key-run-on", "read as the key jvmName, the separator \"X\" and the value \"=Y\""},

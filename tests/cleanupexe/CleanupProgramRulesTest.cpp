@@ -7,6 +7,7 @@
 
 #include "cleanup/CleanupCommandLine.h"
 #include "cleanup/CleanupFolderRules.h"
+#include "cleanup/SelfCopySddl.h"
 
 namespace {
 
@@ -226,6 +227,44 @@ TEST(CleanupFolderRulesTest, TemporaryCopyName)
     for (const auto &row : rows)
         EXPECT_EQ(row.copy, isCleanupCopy(row.program, temp)) << row.program;
     EXPECT_FALSE(isCleanupCopy("C:\\Temp\\tavrix-cleanup-1.exe", ""));
+}
+
+// The copy's descriptors: the protected ones in an elevated run; in a
+// standard user's, the running account has full control too (it could
+// neither open the folder nor move the copy out of it otherwise), and a
+// text that is no SID never reaches a descriptor.
+TEST(SelfCopySddlTest, ProtectedWhenElevatedAndTheAccountTooWhenStandard)
+{
+    struct {
+        bool elevated;
+        const char *sid;
+        const char *folder;
+        const char *file;
+    } rows[] = {
+        {true, nullptr, "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", "D:P(A;;FA;;;SY)(A;;FA;;;BA)"},
+        // elevated: never the account, whatever it is
+        {true, "S-1-5-21-1-2-3-1001", "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", "D:P(A;;FA;;;SY)(A;;FA;;;BA)"},
+        {false, "S-1-5-21-1-2-3-1001", "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;S-1-5-21-1-2-3-1001)",
+         "D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;S-1-5-21-1-2-3-1001)"},
+        // no SID known: the owner's rights (the account that makes it)
+        {false, nullptr, "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)", "D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;OW)"},
+        {false, "", "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)", "D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;OW)"},
+        // what would add an entry of its own is no SID
+        {false, "S-1-5)(A;OICI;FA;;;WD", "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)",
+         "D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;OW)"},
+        {false, "WD", "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)", "D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;OW)"},
+        {false, "S-1-5-", "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)", "D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;OW)"},
+    };
+    for (const auto &row : rows) {
+        SelfCopySddl sddl;
+        chooseSelfCopySddl(row.elevated, row.sid, &sddl);
+        EXPECT_STREQ(row.folder, sddl.folder) << (row.sid ? row.sid : "(none)");
+        EXPECT_STREQ(row.file, sddl.file) << (row.sid ? row.sid : "(none)");
+    }
+    EXPECT_TRUE(isSidText("S-1-5-18"));
+    EXPECT_FALSE(isSidText("S-"));
+    EXPECT_FALSE(isSidText("s-1-5-18"));
+    EXPECT_FALSE(isSidText(nullptr));
 }
 
 } // namespace

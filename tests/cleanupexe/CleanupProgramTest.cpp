@@ -11,6 +11,9 @@
 
 #include "cleanup/Cleanup.h"
 #include "cleanup/InstallerWait.h"
+#include "cleanup/SelfCopy.h"
+#include "util/RunRights.h"
+#include <sddl.h>
 #include "FakeJvm.h"
 #include "FolderEntries.h"
 #include "FileHolder.h"
@@ -320,6 +323,63 @@ TEST(CleanupProgramTest, CopyIsANewFileForSystemAndAdministratorsAndNeverATakenN
     removeTree(theirs);
 }
 
+// The SID of this process's account, as text.
+std::string ownSid()
+{
+    HANDLE token = NULL;
+    std::string text;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return text;
+    BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    char *sid = NULL;
+    if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+        ConvertSidToStringSidA(((TOKEN_USER *)buffer)->User.Sid, &sid)) {
+        text = sid;
+        LocalFree(sid);
+    }
+    CloseHandle(token);
+    return text;
+}
+
+// In a standard user's run the copy's folder and file give that account
+// full control too (a standard user could not open a folder for SYSTEM and
+// the Administrators alone: every try left an empty folder and no copy
+// ran); elevated runs keep the protected ones. Wine runs every process as
+// an administrator and enforces no descriptor: the choice is shown here
+// and in SelfCopySddlTest, the refusal only on Windows. A copy made so
+// runs, and nothing of it stays.
+TEST(CleanupProgramTest, AStandardUsersCopyIsTheirsTooAndLeavesNothing)
+{
+    std::string sid = ownSid();
+    ASSERT_FALSE(sid.empty());
+    SelfCopySddl sddl;
+    for (RunRights rights : {RunRightsAdministrator, RunRightsSystem}) {
+        overrideRunRightsForTest(rights);
+        selfCopySddlOfThisRun(&sddl);
+        EXPECT_STREQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", sddl.folder) << runRightsName(rights);
+        EXPECT_STREQ("D:P(A;;FA;;;SY)(A;;FA;;;BA)", sddl.file) << runRightsName(rights);
+    }
+    overrideRunRightsForTest(RunRightsStandardUser);
+    selfCopySddlOfThisRun(&sddl);
+    EXPECT_EQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;" + sid + ")", std::string(sddl.folder));
+    EXPECT_EQ("D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;" + sid + ")", std::string(sddl.file));
+
+    std::set<std::string> before = temporaryCopies();
+    LogWatch log;
+    std::string missing = temporaryFolder() + "\\tavrix-no-such-package-" + std::to_string(GetCurrentProcessId());
+    Flag started = startTemporaryCopy(productProgram("cleanup.exe").c_str(), temporaryFolder().c_str(),
+                                      missing.c_str());
+    restoreRunRightsFromToken();
+    ASSERT_TRUE(started);
+    // the copy refuses the missing folder, says so, ends, and its file goes
+    EXPECT_TRUE(log.waitFor("nothing deleted", 30000)) << log.added();
+    DWORD begin = GetTickCount();
+    while (temporaryCopies() != before && GetTickCount() - begin < 15000)
+        Sleep(100);
+    EXPECT_TRUE(temporaryCopies() == before) << ::testing::PrintToString(temporaryCopies());
+}
+
 TEST(CleanupProgramTest, LockedFileStaysTheRestGoesAndTheLogSaysWhat)
 {
     PackageFolder package("locked");
@@ -337,6 +397,41 @@ TEST(CleanupProgramTest, LockedFileStaysTheRestGoesAndTheLogSaysWhat)
     EXPECT_TRUE(fileExists(package.file("lib\\held.dat")));
     for (const char *gone : {"qiv.control", "installer.exe", "install.jar", "readonly.txt", "lib\\deeper"})
         EXPECT_FALSE(fileExists(package.file(gone))) << gone;
+}
+
+// A symbolic link in the unpack folder to a file and a folder of someone
+// else's (made from Linux: Wine opens through it): the clean-up deletes the
+// package and never what a link leads to. Windows removes the links
+// themselves; Wine 8.0 opens through them and cannot remove one without its
+// target, so there they stay, named in the log.
+TEST(CleanupProgramTest, LinksInsideTheFolderNeverLeadTheRemovalElsewhere)
+{
+    PackageFolder package("links");
+    std::string theirs = package.path + "-theirs";
+    makeFolders(theirs + "\\folder");
+    writeFileText(theirs + "\\secret.txt", "theirs");
+    writeFileText(theirs + "\\folder\\inside.txt", "theirs");
+    ASSERT_TRUE(makeSymbolicLink(theirs + "\\secret.txt", package.file("secret-link.txt")));
+    ASSERT_TRUE(makeSymbolicLink(theirs + "\\folder", package.file("lib\\folder-link")));
+    LogWatch log;
+    DWORD code = runCleanupProgram(quoted(package.path));
+    bool settled = false;
+    for (DWORD begin = GetTickCount(); !settled && GetTickCount() - begin < 30000; Sleep(100))
+        settled = !isFolder(package.path) || log.added().find("could not be deleted") != std::string::npos;
+    EXPECT_EQ((DWORD)CleanupExitDone, code);
+    EXPECT_EQ("theirs", readFileText(theirs + "\\secret.txt"));
+    EXPECT_EQ("theirs", readFileText(theirs + "\\folder\\inside.txt"));
+    for (const char *gone : {"qiv.control", "installer.exe", "install.jar", "readonly.txt", "lib\\deeper"})
+        EXPECT_FALSE(fileExists(package.file(gone))) << gone;
+    std::string added = log.added();
+    for (const char *link : {"secret-link.txt", "lib\\folder-link"}) {
+        std::string path = package.file(link);
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            EXPECT_NE(std::string::npos, added.find(path + " (error 4390)")) << added;
+            removeLink(path);
+        }
+    }
+    removeTree(theirs);
 }
 
 // A fake JVM copied in as the package's installer.exe plays a running

@@ -9,6 +9,7 @@
 
 #include "control/ControlGrammar.h"
 #include "control/ControlParameters.h"
+#include "control/ControlText.h"
 #include "control/ControlValues.h"
 
 namespace {
@@ -201,10 +202,67 @@ TEST(ControlGrammar, CapacitiesAreTheLengthsTheValuesWereAlwaysCutTo)
         {ControlIdentityDb, SecurityFilenameCapacity},
         {ControlAppletUrl, AppletUrlCapacity},
         {ControlSearchForJvm, SearchForJvmCapacity},
+        {ControlWizardResult, SearchForJvmCapacity},
         {ControlFilenameParameter, PathCapacity},
     };
     for (const auto &e : expected)
         EXPECT_EQ(e.second, ControlCapacities[e.first]) << e.first;
+}
+
+// Only "exitcode" (in any letter case) asks for the wizard's own result.
+TEST(ControlGrammar, WizardResultAnswer)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"exitcode", true}, {"EXITCODE", true}, {"ExitCode", true}, {"", false},        {"exit", false},
+        {"exitcodes", false}, {" exitcode", false}, {"exitcode ", false}, {"0", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.second, wizardResultAnswer(c.first) != 0) << "\"" << c.first << "\"";
+    EXPECT_FALSE(wizardResultAnswer(NULL));
+    const char *value = NULL;
+    EXPECT_EQ(ControlWizardResult, controlKeyOfLine("wizardResult=exitcode", &value));
+    EXPECT_STREQ("exitcode", value);
+}
+
+// UTF-16 (either byte order mark at the start) and NUL bytes anywhere are
+// not text; a UTF-8 mark, bytes above 127 and a mark's bytes after the start
+// are.
+TEST(ControlText, Utf16AndNulBytesAreNotText)
+{
+    const struct {
+        std::string bytes;
+        bool start;
+        ControlTextFault fault;
+    } cases[] = {
+        {"jvmMinVersion=1.8\r\n", true, ControlTextIsText},
+        {"", true, ControlTextIsText},
+        {"\xEF\xBB\xBFjvmMinVersion=1.8\r\n", true, ControlTextIsText},
+        {"jvmName=J\xE9r\xF4me\r\n", true, ControlTextIsText},
+        {std::string("\xFF\xFEj\0v\0", 6), true, ControlTextUtf16},
+        {std::string("\xFE\xFF\0j\0v", 6), true, ControlTextUtf16},
+        {"\xFF\xFE", true, ControlTextUtf16},
+        {"\xFF", true, ControlTextIsText},
+        {"\xFF\xFEx", false, ControlTextIsText},
+        {std::string("jvmName=JRE\r\n\0", 14), true, ControlTextNulByte},
+        {std::string("\0", 1), false, ControlTextNulByte},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        EXPECT_EQ(c.fault, controlTextFaultOf(c.bytes.data(), c.bytes.size(), c.start));
+        EXPECT_EQ(c.fault == ControlTextIsText, controlTextFaultText(c.fault)[0] == '\0');
+    }
+    // the stream: a NUL byte far beyond the first piece, and a mark at its start only
+    std::string longText(10000, 'a');
+    longText[9000] = '\0';
+    for (const auto &c : {std::make_pair(longText, ControlTextNulByte),
+                          std::make_pair(std::string(5000, 'a') + "\xFF\xFE", ControlTextIsText)}) {
+        FILE *stream = tmpfile();
+        ASSERT_NE(nullptr, stream);
+        fwrite(c.first.data(), 1, c.first.size(), stream);
+        rewind(stream);
+        EXPECT_EQ(c.second, controlTextFaultOfStream(stream));
+        fclose(stream);
+    }
 }
 
 TEST(ControlGrammar, ConfigureRegistryAnswer)

@@ -297,20 +297,44 @@ TEST_F(ControlFileTest, TenMegabyteLineIsReadInPieces)
     EXPECT_TRUE(values.guardsIntact());
 }
 
-TEST_F(ControlFileTest, NulAndHighBytesGiveDefinedValues)
+// NUL bytes or UTF-16 make a file that is not text: it would read as a file
+// without keys. It is refused by name, before anything is read or
+// rewritten, and the file stays as it was.
+TEST_F(ControlFileTest, NulBytesAndUtf16AreRefusedByName)
 {
-    const std::string text = std::string("jvmName=J\0DK\n", 13) +
+    const struct {
+        std::string text;
+        const char *logged;
+    } cases[] = {
+        {std::string("jvmName=J\0DK\n", 13) + "jvmVersion=1.6\n" + std::string("\0\0\0\n", 4),
+         "qiv.control is not text the installer reads: it holds NUL bytes; save it as ANSI or UTF-8"},
+        {std::string("\xFF\xFEj\0v\0m\0N\0a\0m\0e\0=\0J\0\r\0\n\0", 26),
+         "qiv.control is not text the installer reads: it is saved as UTF-16 (it begins with a byte order mark); "
+         "save it as ANSI or UTF-8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.logged);
+        DeleteFileA("errors.log");
+        writeFileText("qiv.control", c.text);
+        GetParameters reader;
+        EXPECT_FALSE(values.getParameters(reader));
+        EXPECT_EQ(std::vector<std::string>{c.logged}, logTexts("errors.log"));
+        EXPECT_EQ(c.text, readFileText("qiv.control")) << "not rewritten";
+        EXPECT_FALSE(fileExists("__qiv.control"));
+    }
+}
+
+TEST_F(ControlFileTest, HighBytesAndCtrlZGiveDefinedValues)
+{
+    const std::string text = std::string("jvmName=JDK\n") +
                              "jvmVersion=1.6\n" +
-                             std::string("\0\0\0\n", 4) +
-                             std::string("jvmSelfExtractor=s\0jvmName=X\n", 29) +
                              "jvmCommandName=J\xC4VA\n"
                              "appletUrl=http://h\xE9t\xFF/\x1A/\n"
                              "jvmHomeDir=after Ctrl-Z\n";
     writeFileText("qiv.control", text);
     GetParameters reader;
     ASSERT_TRUE(values.getParameters(reader));
-    EXPECT_EQ("J", values.value(ControlJvmType)) << "a line ends at its first NUL";
-    EXPECT_EQ("s", values.value(ControlInstallJvmFrom));
+    EXPECT_EQ("JDK", values.value(ControlJvmType));
     EXPECT_EQ("1.6", values.value(ControlJvmVersion));
     EXPECT_EQ("j\xC4va.exe", values.value(ControlJvmCommandName)) << "only A-Z are lowered";
     // Ctrl-Z ends a text-mode read: the rest of the file is not read, but

@@ -204,6 +204,108 @@ TEST_F(E2eExitCodeTest, ExitCodeTellsTheFailingStep)
     }
 }
 
+// A control file that is not text (saved as UTF-16, as Notepad can save it,
+// or holding NUL bytes) would read as one without keys, and the install
+// would go on with defaults its author never chose: it ends with the control
+// file's code and names the cause, quiet or visible. A UTF-8 byte order mark
+// is text and is read as ever.
+TEST_F(E2eExitCodeTest, ControlFileThatIsNotTextEndsWithTheControlFilesCode)
+{
+    std::string typical = TypicalControl;
+    auto utf16 = [&](bool little) {
+        std::string text = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : typical)
+            text += little ? std::string(1, c) + '\0' : std::string(1, '\0') + c;
+        return text;
+    };
+    struct NotTextCase {
+        const char *name;
+        std::string bytes;
+        DWORD expected;
+        const char *cause; // in errors.log; null for none
+    } cases[] = {
+        {"UTF-16 LE with its mark", utf16(true), InstallControlFileFailed, "it is saved as UTF-16"},
+        {"UTF-16 BE with its mark", utf16(false), InstallControlFileFailed, "it is saved as UTF-16"},
+        {"NUL bytes", typical + "searchForJvm=" + std::string(2, '\0') + "\r\n", InstallControlFileFailed,
+         "it holds NUL bytes"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF# saved as UTF-8\r\n" + typical, InstallSucceeded, nullptr},
+    };
+    for (const NotTextCase &c : cases) {
+        for (const char *arguments : {"-q C:\\answers.txt", ""}) {
+            SCOPED_TRACE(std::string(c.name) + (*arguments ? ", quiet" : ", visible"));
+            javaSoft.reset();
+            javaSoft.reset(new RegistryKeyGuard(HKEY_LOCAL_MACHINE, "SOFTWARE\\JavaSoft"));
+            std::string jre = registerFakeJre();
+            InstallPackage package("nottext");
+            package.addStandardFiles();
+            package.writeControl(c.bytes);
+
+            InstallerRun run(package, arguments);
+            if (!*arguments && c.cause) {
+                // the reader's box names the cause, then the sequence's box
+                HWND readerBox = run.waitForWindow(ErrorBoxTitle, 60000);
+                ASSERT_NE(nullptr, readerBox);
+                std::wstring text = InstallerRun::boxText(readerBox);
+                EXPECT_NE(std::wstring::npos, text.find(L"qiv.control is not text")) << narrow(text);
+                PostMessageA(readerBox, WM_COMMAND, IDOK, 0);
+                HWND sequenceBox = waitForBoxOtherThan(run, readerBox, 60000);
+                ASSERT_NE(nullptr, sequenceBox);
+                PostMessageA(sequenceBox, WM_COMMAND, IDOK, 0);
+            }
+            ASSERT_TRUE(run.waitForEnd(RunTimeout));
+            std::string errors = package.startFolder() + "\\errors.log";
+            EXPECT_EQ(c.expected, run.exitCode()) << readFileText(errors);
+            if (*arguments)
+                EXPECT_TRUE(run.seenWindows().empty()) << describe(run.seenWindows());
+            if (c.cause)
+                EXPECT_EQ(1, countLinesContaining(errors, c.cause)) << readFileText(errors);
+            EXPECT_EQ(c.cause ? 0 : 1, wizardRuns(jre));
+        }
+    }
+}
+
+// With "wizardResult=exitcode" a wizard that proved its start hands its own
+// exit code on: 0, a failure (1, which is also the control file's code:
+// errors.log tells them apart), the reboot codes deployment tools know; -1
+// keeps its meaning, a start that failed. Without the key every proved start
+// ends with 0, as before.
+TEST_F(E2eExitCodeTest, WizardResultPassesTheWizardsOwnCodeOnlyWhenAsked)
+{
+    struct WizardCase {
+        const char *wizardExit;
+        DWORD withKey, withoutKey;
+    } cases[] = {
+        {"0", 0, 0},
+        {"1", 1, 0},
+        {"3010", 3010, 0},
+        {"1641", 1641, 0},
+        {"-1", InstallWizardNotStarted, InstallWizardNotStarted},
+    };
+    for (const WizardCase &c : cases) {
+        for (bool key : {true, false}) {
+            SCOPED_TRACE(std::string("wizard exit ") + c.wizardExit + (key ? ", wizardResult=exitcode" : ", no key"));
+            javaSoft.reset();
+            javaSoft.reset(new RegistryKeyGuard(HKEY_LOCAL_MACHINE, "SOFTWARE\\JavaSoft"));
+            std::string jre = registerFakeJre({{"wizardExit", c.wizardExit}});
+            InstallPackage package("wizardresult");
+            package.addStandardFiles();
+            package.writeControl(std::string(TypicalControl) + (key ? "wizardResult=exitcode\r\n" : ""));
+
+            InstallerRun run(package, "-q C:\\answers.txt");
+            ASSERT_TRUE(run.waitForEnd(RunTimeout));
+            std::string errors = package.startFolder() + "\\errors.log";
+            EXPECT_EQ(key ? c.withKey : c.withoutKey, run.exitCode()) << readFileText(errors);
+            EXPECT_TRUE(run.seenWindows().empty()) << describe(run.seenWindows());
+            EXPECT_EQ(1, wizardRuns(jre));
+            bool ownCode = key && c.withKey != 0 && c.withKey != (DWORD)InstallWizardNotStarted;
+            EXPECT_EQ(ownCode ? 1 : 0,
+                      countLinesContaining(errors, std::string("The install wizard ended with exit code ") +
+                                                       c.wizardExit + ", the installer's own result"))
+                << readFileText(errors);
+        }
+    }
+}
+
 // The code does not depend on the windows: a failed visible run whose status
 // window was closed with Esc and whose error box the user confirmed ends
 // with the same code as the quiet run of the same package.

@@ -197,7 +197,8 @@ TEST_F(E2eFirstWindowTest, GoesOnEitherSignThatTheStatusWindowIsUp)
                 writeFileText(sign, "ok\n");
             }
         });
-        ASSERT_TRUE(run.started);
+        ASSERT_TRUE(run.started) << "CreateProcess failed with error " << run.startError << " after "
+                                 << run.startAttempts << " tries";
         EXPECT_TRUE(run.ended) << "the first window stayed";
         EXPECT_EQ(0u, run.exitCode);
         EXPECT_EQ(!c.before, shown);

@@ -2,6 +2,7 @@
 // failed run with its error box.
 #include "CleanupRuns.h"
 #include "E2eFixture.h"
+#include "package/InstallResult.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(E2eInstallTest, FailedRunShowsOneErrorBoxAndTheStatusWindowStepsAside)
 
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(run.waitForEnd(20000));
-    EXPECT_EQ(2u, run.exitCode()) << "no suitable JVM, none packaged; the confirmed box changes nothing";
+    EXPECT_EQ((DWORD)InstallNoSuitableJvm, run.exitCode()) << "no suitable JVM, none packaged; the confirmed box changes nothing";
 
     // one box in all; the trace stays, marked, and reaches the start folder with the error log
     int boxes = 0;

@@ -10,6 +10,7 @@
 
 
 #include "E2eFixture.h"
+#include "package/InstallResult.h"
 #include "FolderEntries.h"
 #include "FolderSecurity.h"
 #include "LinuxCommand.h"
@@ -503,12 +504,67 @@ TEST_F(E2eSetupTest, FailingInstallEndsWithTheInstallersCode)
         DeleteFileA((downloads + "\\errors.log").c_str());
         SetupResult run = runSetup(setup, arguments, runEnvironment(), 60000);
         ASSERT_TRUE(run.ended) << "still running (a box waiting for a click?)";
-        EXPECT_EQ(2u, run.exitCode); // installer.exe's code: no installed JVM fits, the package carries none
+        // installer.exe's code: no installed JVM fits, the package carries
+        // none; not the stub's 2 of a damaged download
+        EXPECT_EQ((DWORD)InstallNoSuitableJvm, run.exitCode);
         EXPECT_TRUE(run.boxTexts.empty());
         EXPECT_EQ(std::vector<std::wstring>{}, run.anyWindowTitles) << "a window was shown";
         EXPECT_GT(readFileText(downloads + "\\errors.log").size(), 0u)
             << ::testing::PrintToString(folderEntries(downloads, FoldersMarked));
         waitForProgramsGone("cleanup.exe", 30000);
+    }
+}
+
+// A damaged setup program (a broken download): the stub checks its data
+// before any script code runs. A byte changed inside the data is caught
+// after the stub has read its own header, which says the program runs
+// without windows: no box with any switch. A byte changed in that header
+// itself (its first block) leaves the stub without it: only the stub's own
+// "/S" silences the box then, which is why deployment tools are given "/S".
+// Every such run ends with the stub's code for a damaged file, 2, and
+// installer.exe never runs.
+TEST_F(E2eSetupTest, DamagedStubWithSlashSShowsNoWindowAndEndsWithTwo)
+{
+    std::string installer = productProgram("installer.exe");
+    std::string arch = machineOf(installer);
+    ASSERT_FALSE(arch.empty()) << installer;
+    writeFileText(package + "\\install.jar", "jar");
+    writeFileText(package + "\\qiv.control", "jvmMinVersion=1.8\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n");
+    std::string output;
+    std::string setup = pack(installer.substr(0, installer.find_last_of('\\')), arch, &output);
+    std::string bytes = readFileText(setup);
+    size_t signature = bytes.find("NullsoftInst");
+    ASSERT_NE(std::string::npos, signature) << "no stub header in " << setup;
+    std::string inData = bytes, inHeader = bytes;
+    inData[signature + 12 + (bytes.size() - signature - 12) / 2] ^= 0x20;
+    inHeader[signature + 3] ^= 0x20;
+    struct Case {
+        const char *name;
+        const std::string &bytes;
+        const char *arguments;
+        bool box; // the stub's own box
+    } cases[] = {
+        {"a byte of the data, /S", inData, "/S", false},
+        {"a byte of the data, -q", inData, "-q", false},
+        {"a byte of the stub's header, /S", inHeader, "/S", false},
+        {"a byte of the stub's header, -q", inHeader, "-q", true},
+    };
+    std::string damagedSetup = downloads + "\\damaged-setup.exe";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFileText(damagedSetup, c.bytes));
+        DeleteFileA((downloads + "\\errors.log").c_str());
+        SetupResult run = runSetup(damagedSetup, c.arguments, runEnvironment(), 60000);
+        ASSERT_TRUE(run.ended) << "still running (a box waiting for a click?)";
+        EXPECT_EQ(2u, run.exitCode);
+        EXPECT_FALSE(fileExists(downloads + "\\errors.log")) << "installer.exe never ran";
+        if (c.box) {
+            ASSERT_EQ(1u, run.boxTexts.size());
+            EXPECT_NE(std::wstring::npos, run.boxTexts[0].find(L"integrity check has failed"));
+        } else {
+            EXPECT_TRUE(run.boxTexts.empty());
+            EXPECT_EQ(std::vector<std::wstring>{}, run.anyWindowTitles) << "a window was shown";
+        }
     }
 }
 

@@ -65,6 +65,43 @@ TEST_F(E2eTavrixStartTest, PlainJarRunsOnceWithItsArguments)
     EXPECT_FALSE(fileExists(package.file("__qivwizard.sem"))) << "the bootstrapper takes the proof away";
 }
 
+// The jar's own result through TavrixStart on a real JVM: with
+// "wizardResult=exitcode" its System.exit code and, for an exception its
+// main throws, TavrixStart's 70 become installer.exe's code; without the
+// key the proved start ends with 0 whatever the jar did. (The forwarding
+// JVM hands on the Linux JVM's 8-bit exit status: 3010 and the like are
+// tested with the fake JVM, E2eExitCodeTest.)
+TEST_F(E2eTavrixStartTest, TheJarsOwnResultReachesTheExitCodeWhenAsked)
+{
+    struct ResultCase {
+        const char *argument; // to acme.PlainSetup
+        bool key;
+        DWORD expected;
+    } cases[] = {
+        {"exit=42", true, 42},
+        {"throw", true, 70},
+        {"throw", false, 0},
+    };
+    for (const ResultCase &c : cases) {
+        SCOPED_TRACE(std::string(c.argument) + (c.key ? ", wizardResult=exitcode" : ", no key"));
+        InstallPackage package("tavrixresult");
+        fillPackage(package, "plain.jar",
+                    std::string("loaderJavaCommand=TavrixStart acme.PlainSetup ") + c.argument + "\r\n" +
+                        (c.key ? "wizardResult=exitcode\r\n" : ""));
+
+        InstallerRun run(package, Switches);
+        ASSERT_TRUE(run.waitForEnd(120000));
+        std::string errors = package.startFolder() + "\\errors.log";
+        EXPECT_EQ(c.expected, run.exitCode()) << readFileText(errors);
+        // the jar ran once, after the start was proved
+        std::string log = package.startFolder() + "\\plainsetup.log";
+        EXPECT_EQ(1, runLines(log)) << readFileText(log);
+        EXPECT_EQ(c.key ? 1 : 0, countLinesContaining(errors, "The install wizard ended with exit code " +
+                                                                  std::to_string(c.expected)))
+            << readFileText(errors);
+    }
+}
+
 TEST_F(E2eTavrixStartTest, ClassNewerThanTheJvmNeverRuns)
 {
     InstallPackage package("tavrixnewer");

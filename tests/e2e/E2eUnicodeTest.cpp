@@ -6,6 +6,7 @@
 // ends as it would anywhere else, the logs reach the download folder and the
 // temporary folder is left empty.
 #include "E2eFixture.h"
+#include "package/InstallResult.h"
 #include "E2eHarness.h"
 #include "ErrorBoxWatcher.h"
 #include "LinuxCommand.h"
@@ -195,7 +196,7 @@ TEST_F(E2eUnicodeTest, AFailingInstallLeavesItsErrorsInTheDownloadFolder)
             code = runSetup(setup, c.arguments, 120000);
             boxes = watcher.texts();
         }
-        EXPECT_EQ(2u, code) << utf8Of(c.arguments); // no installed JVM fits, the package carries none
+        EXPECT_EQ((DWORD)InstallNoSuitableJvm, code) << utf8Of(c.arguments); // no installed JVM fits, none packaged
         EXPECT_EQ(c.boxes, boxes.size()) << utf8Of(c.arguments);
         EXPECT_GT(readWide(downloads + L"\\errors.log").size(), 0u) << listOf(folderEntriesWide(downloads));
         EXPECT_EQ("", listOf(leftInTemp())) << "left in the temporary folder";

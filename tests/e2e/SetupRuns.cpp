@@ -70,15 +70,45 @@ static void finishRun(HANDLE process, DWORD timeoutMs, QuietRun *run)
     CloseHandle(process);
 }
 
+// A start refused for a reason that another try cannot change: no such
+// program or folder, or a file that is no program.
+static bool startRefusedForGood(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+    case ERROR_INVALID_PARAMETER:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Starts the run; its process handle, or NULL (and run's start error) when
-// it cannot start.
+// it cannot start. Wine starts a Windows process as a Linux process of its
+// own (fork, exec of its loader, the new process's set-up with the
+// wineserver); on a loaded machine that can fail for a moment
+// (CreateProcess returns FALSE, no code of the program ran), so a start
+// refused for such a passing reason is tried again for a while before the
+// run counts as not started.
 static HANDLE startRun(const std::string &program, const std::string &arguments,
                        const std::vector<std::pair<std::string, std::string>> &environment, const std::string &folder,
                        QuietRun *run, HANDLE token = NULL)
 {
     PROCESS_INFORMATION info;
-    if (!startProgram(program, arguments, environment, folder, &info, &run->startError, token))
-        return NULL;
+    const DWORD StartPatienceMs = 20000;
+    DWORD begun = GetTickCount();
+    for (;;) {
+        run->startAttempts++;
+        if (startProgram(program, arguments, environment, folder, &info, &run->startError, token))
+            break;
+        if (startRefusedForGood(run->startError) || GetTickCount() - begun > StartPatienceMs)
+            return NULL;
+        Sleep(250);
+    }
     run->started = true;
     CloseHandle(info.hThread);
     return info.hProcess;

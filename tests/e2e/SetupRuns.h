@@ -18,7 +18,8 @@ std::string machineOf(const std::string &program);
 
 struct QuietRun {
     bool started = false;
-    DWORD startError = 0; // GetLastError of a start that failed
+    DWORD startError = 0; // GetLastError of the last start that failed
+    int startAttempts = 0; // a start refused for a passing reason is tried again (SetupRuns.cpp)
     bool ended = false;   // false: still running after the time given, ended with 99
     DWORD exitCode = 0;
 };

@@ -659,10 +659,13 @@ TEST_F(JvmDirectory, ElevatedRunKeepsNoJvmWhoseLauncherOthersMayChange)
     openToEveryone(planted + "\\bin");
     ScopedEnvironment environment("PATH", entry);
     writeFileText(folder->file("jinstall.log"), "");
-    ASSERT_TRUE(select());
+    // the tree's folder lies inside that JVM's home, so nothing is unpacked
+    // there either, and no other folder is left to take
+    EXPECT_FALSE(select());
     EXPECT_FALSE(installer.existingJvmFound);
     EXPECT_TRUE(FakeJvm::runs(planted).empty());
     EXPECT_LE(1, traced(OthersMayChange + planted + "\\bin")) << readFileText(folder->file("jinstall.log"));
+    EXPECT_LE(1, traced("folder passed over, it lies inside the JVM home")) << readFileText(folder->file("jinstall.log"));
 }
 
 // The folder an elevated run makes for the JVM: made afresh, and read back

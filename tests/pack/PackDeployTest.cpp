@@ -209,16 +209,121 @@ TEST_F(PackDeployTest, WingetManifestsNameTheSetupProgramJustWritten)
                              "' Kessom.TavrixDemo '" + out + "' " + c.arch + " " + c.runAs,
                          &check));
         EXPECT_NE(std::string::npos, check.find("\nOK\n")) << check;
-        // the codes of a missing JVM, an unpack that failed, an unusable folder
-        // name and a command line too long to hand on
-        EXPECT_NE(std::string::npos, check.find(" 2=missingDependency ")) << check;
+        // the codes of a missing JVM (not the damaged download's 2), an
+        // unpack that failed, an unusable folder name and a command line too
+        // long to hand on
+        EXPECT_NE(std::string::npos, check.find(" 10=missingDependency ")) << check;
+        EXPECT_NE(std::string::npos, check.find(" 2=contactSupport ")) << check;
         EXPECT_NE(std::string::npos, check.find(" 8=systemNotSupported ")) << check;
         EXPECT_NE(std::string::npos, check.find(" 20=diskFull ")) << check;
         EXPECT_NE(std::string::npos, check.find(" 22=invalidParameter")) << check;
         std::string locale = readAll(folder + "/Kessom.TavrixDemo.locale.en-US.yaml");
         EXPECT_NE(std::string::npos, locale.find("PackageName: \"Tavrix \\\"Demo\\\" App\"\n")) << locale;
         EXPECT_NE(std::string::npos, output.find("give --license")) << output;
+        // without wizardResult the install ends with 0 once the wizard started:
+        // no wizard's codes
+        EXPECT_NE(std::string::npos, check.find("\nsuccess \n")) << check;
+        EXPECT_EQ(std::string::npos, check.find(" 1641=")) << check;
     }
+}
+
+// With "wizardResult=exitcode" the manifest lists what an installer jar
+// commonly ends with: 3010 as a success (reboot wanted), 1641 as a reboot
+// begun, TavrixStart's 70 as a failure; the toolkit's codes stay. A value
+// other than "exitcode" keeps the fixed codes, and tavrix-pack warns.
+TEST_F(PackDeployTest, WingetManifestFollowsTheWizardsOwnResult)
+{
+    struct Case {
+        const char *line;
+        bool passed;
+    } cases[] = {{"wizardResult=exitcode\r\n", true}, {"wizardResult=ExitCode\r\n", true},
+                 {"wizardResult=exit\r\n", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        writeAll(package + "/qiv.control",
+                 std::string("jvmMinVersion=1.8\r\nloaderJavaCommand=tavrix.demo.Wizard\r\n") + c.line);
+        std::string out = base + "/out/demo-setup.exe", folder = base + "/winget";
+        std::string output;
+        ASSERT_EQ(0, pack(programs("x86") + " --out '" + out +
+                              "' --name Demo --version 1.2.3 --publisher Kessom --winget-manifest '" + folder +
+                              "' --id Kessom.Demo --url https://example.com/demo-setup.exe",
+                          &output))
+            << output;
+        std::string check;
+        EXPECT_EQ(0, run("python3 '" + std::string(TAVRIX_SOURCE_DIR) + "/tests/pack/check_winget.py' '" + folder +
+                             "' Kessom.Demo '" + out + "' x86 admin",
+                         &check));
+        EXPECT_NE(std::string::npos, check.find("\nOK\n")) << check;
+        EXPECT_EQ(c.passed, check.find("\nsuccess 3010 \n") != std::string::npos) << check;
+        EXPECT_EQ(c.passed, check.find(" 1641=rebootInitiated ") != std::string::npos) << check;
+        EXPECT_EQ(c.passed, check.find(" 70=contactSupport ") != std::string::npos) << check;
+        EXPECT_NE(std::string::npos, check.find(" 10=missingDependency ")) << check;
+        EXPECT_EQ(!c.passed, output.find("wizardResult: \"exit\" is not taken; only exitcode") != std::string::npos) << output;
+    }
+}
+
+// A --winget-manifest folder that is not there yet is made with its
+// parents once the setup program is written; nothing is made when the run
+// stops before that, and a file in the path is refused.
+TEST_F(PackDeployTest, WingetManifestMakesItsFolder)
+{
+    std::string folder = base + "/deploy/winget/1.2.3";
+    const std::string options = " --name Demo --version 1.2.3 --publisher Kessom --id Kessom.Demo --url https://e.com/s.exe";
+    std::string output;
+    EXPECT_EQ(1, pack(programs("x86") + " --out '" + base + "/out/s.exe' --winget-manifest '" + folder +
+                          "' --id Kessom.Demo --url https://e.com/s.exe --name Demo",
+                      &output));
+    EXPECT_FALSE(exists(base + "/deploy")) << "a run that stops makes no folder\n" << output;
+
+    writeAll(base + "/plain-file", "x");
+    EXPECT_EQ(1, pack(programs("x86") + " --out '" + base + "/out/s.exe' --winget-manifest '" + base +
+                          "/plain-file/winget'" + options,
+                      &output));
+    EXPECT_NE(std::string::npos, output.find("is no folder")) << output;
+    EXPECT_FALSE(exists(base + "/out/s.exe")) << "nothing built";
+
+    ASSERT_EQ(0, pack(programs("x86") + " --out '" + base + "/out/s.exe' --winget-manifest '" + folder + "'" + options,
+                      &output))
+        << output;
+    for (const char *name : {"Kessom.Demo.yaml", "Kessom.Demo.locale.en-US.yaml", "Kessom.Demo.installer.yaml"})
+        EXPECT_TRUE(exists(folder + "/" + name)) << name << "\n" << output;
+}
+
+// The winget example of the package authors' guide, run as written: in an
+// author's folder with the package "my-app" and no "manifests" folder yet,
+// with the programs tavrix-pack finds beside itself.
+TEST_F(PackDeployTest, TheGuidesWingetExampleRunsAsWritten)
+{
+    std::string guide = readAll(std::string(TAVRIX_SOURCE_DIR) + "/docs/package-authors.md");
+    size_t example = guide.find("--winget-manifest manifests ");
+    size_t start = example == std::string::npos ? example : guide.rfind("\n$ tavrix-pack ", example);
+    ASSERT_NE(std::string::npos, start) << "the guide's winget example";
+    // the command with its continuation lines
+    std::string command;
+    size_t at = start + 3;
+    for (;;) {
+        size_t end = guide.find('\n', at);
+        std::string line = guide.substr(at, end - at);
+        bool continued = !line.empty() && line.back() == '\\';
+        command += continued ? line.substr(0, line.size() - 1) : line;
+        at = end + 1;
+        if (!continued)
+            break;
+    }
+    ASSERT_NE(std::string::npos, command.find(" --winget-manifest manifests ")) << command;
+    ASSERT_EQ(0u, command.find("tavrix-pack ")) << command;
+
+    std::string author = base + "/author";
+    mkdir(author.c_str(), 0755);
+    ASSERT_EQ(0, system(("cp -r '" + package + "' '" + author + "/my-app'").c_str()));
+    std::string output;
+    std::string programFolder = std::string(TAVRIX_PACK_PROGRAM).substr(0, std::string(TAVRIX_PACK_PROGRAM).rfind('/'));
+    ASSERT_EQ(0, run("cd '" + author + "' && PATH='" + programFolder + "':\"$PATH\" " + command, &output))
+        << command << "\n" << output;
+    EXPECT_NE(std::string::npos, output.find("wrote " + author + "/manifests/Acme.MyApp.installer.yaml")) << output;
+    for (const char *name : {"Acme.MyApp.yaml", "Acme.MyApp.locale.en-US.yaml", "Acme.MyApp.installer.yaml"})
+        EXPECT_TRUE(exists(author + "/manifests/" + name)) << name << "\n" << output;
+    EXPECT_TRUE(exists(author + "/my-app-setup.exe")) << output;
 }
 
 TEST_F(PackDeployTest, WingetManifestRefusesWhatItCannotName)
@@ -239,7 +344,8 @@ TEST_F(PackDeployTest, WingetManifestRefusesWhatItCannotName)
         {winget + " --id Kessom.Demo --url e.com/s.exe" + named, "--url takes"},
         {" --id Kessom.Demo --url https://e.com/s.exe" + named, "belong to --winget-manifest"},
         {winget + " --nsi-only --id Kessom.Demo --url https://e.com/s.exe" + named, "--nsi-only builds no program"},
-        {" --winget-manifest '" + base + "/none' --id Kessom.Demo --url https://e.com/s.exe" + named, "is no folder"},
+        {" --winget-manifest '" + base + "/demo/qiv.control' --id Kessom.Demo --url https://e.com/s.exe" + named,
+         "is no folder"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments);

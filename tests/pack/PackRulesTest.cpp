@@ -364,9 +364,59 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
                                  "StrCpy $1 $EXEDIR\n", "FileWrite $0 \"$1$\\r$\\n\"\n", "FileRead $0 $2\n",
                                  "StrCmpS $2 \"$1$\\r$\\n\" startDirDone\n", "GetFullPathName /SHORT $1 $EXEDIR\n", "StrCmp $0 8 0 +3\n",
                                  "ExecWait '\"$unpack\\installer.exe\" $arguments' $0\n",
-                                 "SetErrorLevel $0\n", "RMDir /r $unpack\n", "SetErrorLevel 20\n", "SetErrorLevel 21\n", "StrCmpS $0 \" -q \" isQuiet\n",
+                                 "SetErrorLevel $0\n", "SetErrorLevel 20\n", "SetErrorLevel 21\n", "StrCmpS $0 \" -q \" isQuiet\n",
                                  "StrCmpS $0 \" -s \" isQuiet\n"})
             EXPECT_NE(std::string::npos, script.find(line)) << line;
+    }
+}
+
+// Every way out that removes the unpack folder (a failed unpack, an
+// installer.exe that could not start, a folder the 8-bit programs cannot
+// name) empties it by the names the script wrote while the pin still holds
+// it, and removes it only then, unpinned, and only when empty: once it is
+// unpinned, another folder or a junction may have its name, and nothing
+// recurses through that name.
+TEST(PackScriptTest, FailureEmptiesThePinnedFolderAndRemovesItOnlyEmpty)
+{
+    PackFolderContent content;
+    content.files = {"a.jar", "qiv.control", "lib/deep/b.dll", "a $dollar.txt"};
+    content.folders = {"lib", "lib/deep", "empty"};
+    PackPlan plan;
+    std::string error;
+    ASSERT_TRUE(planPackage(content, addedParts(), &plan, &error)) << error;
+    std::string script = setupScript(plan, PackX86, "files", "setup.exe");
+    EXPECT_EQ(std::string::npos, script.find("RMDir /r")) << script;
+    size_t function = script.find("\nFunction removeUnpackFolder\n");
+    ASSERT_NE(std::string::npos, function);
+    size_t end = script.find("FunctionEnd\n", function);
+    size_t unpin = script.find("  Call unpinUnpackFolder\n", function);
+    ASSERT_LT(unpin, end);
+    std::string pinned = script.substr(function, unpin - function);
+    // every file written, while pinned
+    for (const char *file : {"\"$unpack\\a.jar\"", "\"$unpack\\qiv.control\"", "\"$unpack\\lib\\deep\\b.dll\"",
+                             "\"$unpack\\a $R9dollar.txt\"", "\"$unpack\\installer.exe\"",
+                             "\"$unpack\\META-INF\\MANIFEST.MF\"", "\"$unpack\\startdir.txt\"",
+                             "\"$unpack\\errors.log\""})
+        EXPECT_NE(std::string::npos, pinned.find(std::string("  Delete ") + file + "\n")) << file << "\n" << pinned;
+    // every folder made, deepest first, while pinned
+    size_t deep = pinned.find("  RMDir \"$unpack\\lib\\deep\"\n");
+    size_t lib = pinned.find("  RMDir \"$unpack\\lib\"\n");
+    EXPECT_NE(std::string::npos, deep) << pinned;
+    EXPECT_LT(deep, lib) << pinned;
+    EXPECT_NE(std::string::npos, pinned.find("  RMDir \"$unpack\\empty\"\n")) << pinned;
+    EXPECT_NE(std::string::npos, pinned.find("  RMDir \"$unpack\\META-INF\"\n")) << pinned;
+    // the folder itself after, without recursion
+    std::string after = script.substr(unpin, end - unpin);
+    EXPECT_NE(std::string::npos, after.find("  RMDir $unpack\n")) << after;
+    EXPECT_EQ(std::string::npos, after.find("Delete")) << after;
+    // each way out removes it so, and none unpins before
+    for (const char *way : {"Function .onInstFailed\n", "StrCmp $0 8 0 +3\n", "notStarted:\n"}) {
+        size_t at = script.find(way);
+        ASSERT_NE(std::string::npos, at) << way;
+        size_t call = script.find("  Call removeUnpackFolder\n", at);
+        ASSERT_NE(std::string::npos, call) << way;
+        EXPECT_EQ(std::string::npos, script.substr(at, call - at).find("unpinUnpackFolder")) << way;
+        EXPECT_LT(call, script.find("Return", at)) << way;
     }
 }
 

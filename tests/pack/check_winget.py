@@ -145,7 +145,12 @@ def main():
         if response not in RESPONSES or response == "custom":
             faults.append("ReturnResponse %r" % response)
         codes[code] = response
-    print("codes " + " ".join("%s=%s" % (c, codes[c]) for c in sorted(codes)))
+    success = installer.get("InstallerSuccessCodes") or []
+    for code in success:
+        if not isinstance(code, int) or code == 0 or code in codes or success.count(code) > 1:
+            faults.append("InstallerSuccessCodes %r" % code)
+    print("codes " + " ".join("%s=%s" % (c, codes[c]) for c in sorted(codes)) + " ")
+    print("success" + "".join(" %d" % c for c in success) + " ")
     print("\n".join(faults) if faults else "OK")
 
 

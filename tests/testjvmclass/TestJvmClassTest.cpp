@@ -106,7 +106,10 @@ TEST_F(ForwardingJvm, WithoutItsOneArgumentItWritesNothing)
 // TavrixStart on the machine's JDK, in a package folder with the plain jar
 // (acme.PlainSetup, which logs its arguments to plainsetup.log): the start
 // is proved (__qivwizard.sem) only when the class loads and has a main, and
-// the class then runs with the arguments after its name.
+// the class then runs with the arguments after its name. The JVM ends with
+// the class's own System.exit code, and with the starter's 70 when the
+// class's main throws. (The forwarding JVM hands on the Linux JVM's 8-bit
+// exit status: a code such as 3010 is tested with the fake JVM.)
 TEST_F(ForwardingJvm, TavrixStartProvesOnlyAStartThatHappens)
 {
     ASSERT_TRUE(CopyFileA(javaFile("TavrixStart.class").c_str(), (package + "\\TavrixStart.class").c_str(), FALSE));
@@ -119,6 +122,9 @@ TEST_F(ForwardingJvm, TavrixStartProvesOnlyAStartThatHappens)
     } cases[] = {
         {"plain.jar", "TavrixStart acme.PlainSetup hello -q details", 0, true, "run: [hello] [-q] [details]\r\n"},
         {"plain.jar", "TavrixStart acme.PlainSetup", 0, true, "run:\r\n"},
+        {"plain.jar", "TavrixStart acme.PlainSetup exit=42", 42, true, "run: [exit=42]\r\n"},
+        {"plain.jar", "TavrixStart acme.PlainSetup exit=1", 1, true, "run: [exit=1]\r\n"},
+        {"plain.jar", "TavrixStart acme.PlainSetup throw", 70, true, "run: [throw]\r\n"},
         {"plain-java18.jar", "TavrixStart acme.PlainSetup hello", 1, false, ""},
         {"plain.jar", "TavrixStart acme.NoSuchSetup hello", 1, false, ""},
         {"plain.jar", "TavrixStart java.lang.Object", 1, false, ""},

@@ -324,14 +324,18 @@ bool publishSetup(PackRun *run, std::string *error)
 }
 
 // The three winget manifest files of the setup program just written (its
-// hash given), each written whole beside its final name first.
+// hash given), each written whole beside its final name first, in the
+// folder asked for, made with its parents when missing.
 bool writeWingetManifests(PackRun *run, std::string *error)
 {
     if (run->wingetFolder.empty())
         return true;
     const PackOptions &options = run->options;
+    if (!makeFolders(run->wingetFolder, error))
+        return false;
+    run->wingetFolder = fullPath(run->wingetFolder);
     WingetPackage package = {options.winget, options.identity, options.arch, options.runAs,
-                             sha256Hex(run->setupBytes)};
+                             sha256Hex(run->setupBytes), run->wizardResult};
     for (const WingetFile &file : wingetManifests(package)) {
         std::string path = run->wingetFolder + "/" + file.name, partial = path + ".part";
         if (!writeFileBytes(partial, file.text) || rename(partial.c_str(), path.c_str()) != 0) {

@@ -7,6 +7,7 @@
 #include "check/JarCheck.h"
 #include "check/PackageCheck.h"
 #include "check/RuntimeRules.h"
+#include "control/ControlGrammar.h"
 #include "pack/ControlFileCheck.h"
 #include "pack/RuntimeRelease.h"
 #include "pack/SetupIdentity.h"
@@ -123,11 +124,15 @@ bool takeWinget(PackRun *run, std::string *error)
     }
     if (!checkWingetOptions(options.winget, options.identity, error))
         return false;
-    run->wingetFolder = fullPath(options.winget.folder);
-    if (run->wingetFolder.empty() || !isFolder(run->wingetFolder)) {
-        *error = "--winget-manifest " + options.winget.folder + " is no folder";
+    // A folder that is not there yet is made (with its parents) once the
+    // setup program is written; what exists of the path must be folders.
+    std::string existing = existingPartOf(options.winget.folder);
+    if (existing.empty() || !isFolder(existing)) {
+        *error = "--winget-manifest " + options.winget.folder + " is no folder" +
+                 (existing.empty() || existing == options.winget.folder ? "" : ": " + existing + " is a file");
         return false;
     }
+    run->wingetFolder = options.winget.folder;
     return true;
 }
 
@@ -201,6 +206,7 @@ bool checkPackageRules(PackRun *run, std::string *error)
     run->archivePlace = archivePlace;
     run->runtimeBelow = runtimeBelow;
     run->startsThroughStarter = namesStarterClass(keyValueOf(&check, "loaderJavaCommand"));
+    run->wizardResult = wizardResultAnswer(keyValueOf(&check, ControlKeys[ControlWizardResult]));
     releasePackageCheck(&check);
     if (checkFailed) {
         *error = "the package check found errors (above); nothing was built";

@@ -104,6 +104,33 @@ bool isFolder(const std::string &path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string existingPartOf(const std::string &path)
+{
+    std::string part = path;
+    struct stat info;
+    while (!part.empty() && stat(part.c_str(), &info) != 0) {
+        std::string above = folderOf(part);
+        if (above == part)
+            return "";
+        part = above;
+    }
+    return part;
+}
+
+bool makeFolders(const std::string &path, std::string *error)
+{
+    if (path.empty() || isFolder(path))
+        return !path.empty();
+    std::string above = folderOf(path);
+    if (above != path && !makeFolders(above, error))
+        return false;
+    if (mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && isFolder(path))) {
+        *error = path + " cannot be made: " + strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 bool isFile(const std::string &path)
 {
     struct stat info;

@@ -30,6 +30,13 @@ std::string nameOf(const std::string &path);
 std::string fullPath(const std::string &path);
 bool isFolder(const std::string &path);
 bool isFile(const std::string &path);
+// The folder path and every missing folder above it, as "mkdir -p" makes
+// them; true when path is a folder afterwards. A part that exists as
+// anything but a folder stops it, with error set.
+bool makeFolders(const std::string &path, std::string *error);
+// The existing part nearest to path (path itself, or the closest folder
+// above it that exists); "" for none.
+std::string existingPartOf(const std::string &path);
 bool readFileBytes(const std::string &path, std::string *bytes);
 bool writeFileBytes(const std::string &path, const std::string &bytes);
 // The folder that holds the running program.

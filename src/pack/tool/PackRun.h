@@ -38,13 +38,14 @@ struct PackRun {
     std::string iconBytes;     // the --icon file; "" for none
     std::string identityLines; // Name, Caption, the version block and the Icon line
     SignSettings signing;
-    std::string wingetFolder;  // "" when no winget manifest is asked for
+    std::string wingetFolder;  // "" when no winget manifest is asked for; made when missing
     std::string runtimeFolder; // "" when no runtime is packed
     RuntimeFacts runtimeFacts = {};
     std::string controlCopy;   // the package's qiv.control when it differs from the author's; "" for the same
     std::string archivePlace;  // the runtime archive's place (jvmSelfExtractor)
     std::string runtimeBelow;  // the folder below it that receives the runtime; "" for none
     bool startsThroughStarter = false;
+    bool wizardResult = false; // "wizardResult=exitcode": the wizard's exit code is the install's
     PackFolderContent content;
     PackAddedParts parts;
     StagingFolder runtimeStaging; // where the runtime archive is built
