@@ -3,6 +3,7 @@
 #include "check/ControlCheck.h"
 #include "check/ControlLineFindings.h"
 #include "check/JarCheck.h"
+#include "check/MachineRuleCheck.h"
 #include "check/VersionBoundsCheck.h"
 #include "control/ControlText.h"
 #include "control/ControlValues.h"
@@ -319,6 +320,10 @@ static void addRegistryValue(ControlScan *scan)
 static void addSearchValues(PackageCheck *check, const JvmSearchSettings *settings, const KeyLines *lines)
 {
     char timeout[32] = "";
+    char machine[32];
+    char folders[32];
+    describeJvmMachineSetting(&settings->machine, machine, sizeof machine);
+    describeJvmSearchFolders(settings->folders, folders, sizeof folders);
     if (settings->testTimeout)
         textFormat(timeout, sizeof timeout, "%lu", settings->testTimeout);
     const struct {
@@ -329,6 +334,8 @@ static void addSearchValues(PackageCheck *check, const JvmSearchSettings *settin
         {settings->bothViews ? "both" : "own", NULL},
         {settings->numericRule ? "numeric" : "text", NULL},
         {timeout, settings->testTimeout ? "seconds a test run may take" : "a test run is waited for without limit"},
+        {machine, jvmMachineNote(&settings->machine)},
+        {folders, settings->folders ? "searched after the registry" : "the registry alone"},
     };
     for (int k = 0; k < JvmSearchKeyCount; k++) {
         const KeyLines *keyLines = &lines[FirstJvmSearchKey + k];
@@ -423,6 +430,8 @@ static void addControlValues(ControlScan *scan, const PackageFiles *files)
     addRegistryValue(scan);
     addSearchValues(scan->check, &scan->reading->parameters.search, scan->lines);
     checkModernSearch(scan->check, &scan->reading->parameters);
+    checkJvmMachineRule(scan->check, &scan->reading->parameters.search.machine,
+                        scan->lines[FirstJvmSearchKey + JvmMachineKey].last);
     checkLauncherName(scan, &read);
     checkWizardResult(scan);
     for (int i = 0; i < ControlKeyCount; i++)

@@ -45,6 +45,7 @@ static const struct {
     {"no-starter-class", FindingError},
     {"needs-administrator", FindingWarning},
     {"wizard-result-value", FindingWarning},
+    {"jvm-machine-left-out", FindingWarning},
 };
 
 const char *findingKindName(FindingKind kind)

@@ -51,6 +51,7 @@ enum FindingKind {
     KindNoStarterClass,     // loaderJavaCommand names TavrixStart, and TavrixStart.class is missing
     KindNeedsAdministrator, // a step a standard user cannot do, in a package for one
     KindWizardResultValue,  // a wizardResult value other than "exitcode": the fixed codes stay
+    KindJvmMachineLeftOut,  // a jvmMachine list under which a 64-bit Windows gets no JVM at all
     FindingKindCount
 };
 

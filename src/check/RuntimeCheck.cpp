@@ -2,6 +2,7 @@
 
 #include "check/RuntimeCheck.h"
 #include "check/RuntimeRules.h"
+#include "util/ProgramMachine.h"
 #include "control/ControlGrammar.h"
 #include "package/PackageFileNames.h"
 

@@ -39,44 +39,6 @@ Flag releaseValue(const char *text, size_t length, const char *key, char *value,
     return 0;
 }
 
-static unsigned littleEndian(const char *bytes, size_t at, size_t count)
-{
-    unsigned value = 0;
-    for (size_t i = 0; i < count; i++)
-        value |= (unsigned)(unsigned char)bytes[at + i] << (8 * i);
-    return value;
-}
-
-unsigned windowsProgramMachine(const char *bytes, size_t length)
-{
-    if (length < 0x40 || bytes[0] != 'M' || bytes[1] != 'Z')
-        return 0;
-    size_t header = littleEndian(bytes, 0x3c, 4);
-    if (header > length || length - header < 6 || memcmp(bytes + header, "PE\0\0", 4) != 0)
-        return 0;
-    return littleEndian(bytes, header + 4, 2);
-}
-
-void windowsMachineName(unsigned machine, char *name, size_t capacity)
-{
-    switch (machine) {
-    case 0x14c:
-        textCopy(name, capacity, "x86 (32-bit)");
-        break;
-    case 0x8664:
-        textCopy(name, capacity, "x64 (64-bit)");
-        break;
-    case 0xaa64:
-        textCopy(name, capacity, "ARM64");
-        break;
-    case 0x1c4:
-        textCopy(name, capacity, "ARM");
-        break;
-    default:
-        textFormat(name, capacity, "machine 0x%x", machine);
-    }
-}
-
 static bool isSeparator(char c)
 {
     return c == '/' || c == '\\';

@@ -18,13 +18,6 @@ Flag releaseJavaVersion(const char *text, size_t length, char *version, size_t c
 // without its "=".
 Flag releaseValue(const char *text, size_t length, const char *key, char *value, size_t capacity);
 
-// The machine field of a Windows program's header, from its first length
-// bytes: 0x14c (x86), 0x8664 (x64), 0xaa64 (ARM64), ...; 0 when the bytes
-// are no Windows program ("MZ", the "PE\0\0" signature where it points).
-unsigned windowsProgramMachine(const char *bytes, size_t length);
-// "x86 (32-bit)", "x64 (64-bit)", "ARM64", "ARM" or "machine 0x<hex>".
-void windowsMachineName(unsigned machine, char *name, size_t capacity);
-
 // Where the JVM home lies below the folder the archive unpacks into, as the
 // bootstrapper applies "jvmHomeDir" to it.
 enum RuntimeHome {

@@ -30,6 +30,8 @@ const char *const KnownControlKeys[KnownControlKeyCount] = {
     "jvmRegistryView",
     "jvmVersionRule",
     "jvmTestTimeout",
+    "jvmMachine",
+    "jvmSearchFolders",
     // the registry setting, named where the record's keys are
     ConfigureRegistryKey,
 };

@@ -54,11 +54,13 @@ enum JvmSearchKey {
     JvmRegistryViewKey, // "jvmRegistryView"
     JvmVersionRuleKey,  // "jvmVersionRule"
     JvmTestTimeoutKey,  // "jvmTestTimeout"
+    JvmMachineKey,      // "jvmMachine"
+    JvmSearchFoldersKey, // "jvmSearchFolders"
     JvmSearchKeyCount
 };
 
 // Every key the control file knows, written once, in this order: the 19
-// parameter keys, the four JVM search keys and "configureWinRegistry".
+// parameter keys, the six JVM search keys and "configureWinRegistry".
 enum {
     FirstJvmSearchKey = ControlKeyCount,                            // "jvmSearchKeys"
     ConfigureRegistryKeyIndex = ControlKeyCount + JvmSearchKeyCount, // "configureWinRegistry"
@@ -97,7 +99,7 @@ ControlLineKey controlLineKey(const char *line);
 // "jvmVersionRule" begins with "jvmVersion": the longer key is the line's.
 int controlKeyOfLine(const char *line, const char **value);
 
-// The JVM search key (0 to 3) that line assigns, with its value, or -1.
+// The JVM search key (0 to JvmSearchKeyCount - 1) that line assigns, with its value, or -1.
 int jvmSearchKeyOfLine(const char *line, const char **value);
 
 // One "line" of a control or record file into line (ControlLineCapacity

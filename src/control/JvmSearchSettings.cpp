@@ -11,6 +11,8 @@ void defaultJvmSearchSettings(JvmSearchSettings *settings)
     settings->bothViews = 0;
     settings->numericRule = 0;
     settings->testTimeout = 0;
+    parseJvmMachineValue("any", &settings->machine);
+    settings->folders = JvmFoldersNone;
     settings->anyKey = 0;
 }
 
@@ -56,12 +58,26 @@ int storeJvmSearchLine(const char *line, JvmSearchSettings *settings, char *note
         {"own", "both"},
         {"text", "numeric"},
         {NULL, NULL},
+        {NULL, NULL},
+        {NULL, NULL},
     };
     if (key == JvmTestTimeoutKey) {
         settings->testTimeout = timeoutSeconds(value);
         if (!settings->testTimeout && note)
             textFormat(note, noteCapacity, "%s: not a whole number of seconds from 1 to %d, ignored: %s",
                        JvmSearchKeys[key], (int)JvmTestTimeoutLimit, value);
+        return key;
+    }
+    if (key == JvmMachineKey) {
+        if (!parseJvmMachineValue(value, &settings->machine) && note)
+            textFormat(note, noteCapacity, "%s: not any, native or a list of x86, x64, arm64, taking any: %s",
+                       JvmSearchKeys[key], value);
+        return key;
+    }
+    if (key == JvmSearchFoldersKey) {
+        if (!parseJvmSearchFolders(value, &settings->folders) && note)
+            textFormat(note, noteCapacity, "%s: not none or a list of vendors, javahome, taking none: %s",
+                       JvmSearchKeys[key], value);
         return key;
     }
     int chosen = choice(value, Names[key][0], Names[key][1]);
@@ -91,4 +107,15 @@ void describeJvmSearchSettings(const JvmSearchSettings *settings, char *text, si
     textFormat(text, capacity, "JVM search: keys %s, registry view %s, version rule %s, test time-out %s",
                settings->modernKeys ? "modern" : "classic", settings->bothViews ? "both" : "own",
                settings->numericRule ? "numeric" : "text", timeout);
+    char value[64];
+    if (settings->machine.choice != JvmMachineAny) {
+        describeJvmMachineSetting(&settings->machine, value, sizeof value);
+        textAppend(text, capacity, ", machine ");
+        textAppend(text, capacity, value);
+    }
+    if (settings->folders) {
+        describeJvmSearchFolders(settings->folders, value, sizeof value);
+        textAppend(text, capacity, ", folders ");
+        textAppend(text, capacity, value);
+    }
 }

@@ -1,6 +1,7 @@
 #include "pack/PackOptions.h"
 
 #include "check/RuntimeRules.h"
+#include "util/ProgramMachine.h"
 
 const char PackUsage[] =
     "usage: tavrix-pack [--arch x86|x64] [--out FILE] [--nsi-only] [--follow-links] [--programs FOLDER]\n"

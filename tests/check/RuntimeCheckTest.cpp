@@ -12,6 +12,7 @@
 #include "check/PackageCheck.h"
 #include "check/RuntimeCheck.h"
 #include "check/RuntimeRules.h"
+#include "util/ProgramMachine.h"
 #include "CheckedPackage.h"
 #include "MemoryPackage.h"
 

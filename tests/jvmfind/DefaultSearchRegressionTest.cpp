@@ -116,7 +116,9 @@ std::vector<Layout> layouts()
     };
 }
 
-enum SettingsRoute { NoSettings, DefaultSettings, ReadFromControlFile };
+// ExplicitDefaults: the control file names the machine and folder keys with
+// their defaults ("jvmMachine=any", "jvmSearchFolders=none").
+enum SettingsRoute { NoSettings, DefaultSettings, ReadFromControlFile, ExplicitDefaults };
 
 class DefaultSearchRegressionTest : public SandboxTest {
 protected:
@@ -160,10 +162,12 @@ protected:
 
         JvmSearchSettings settings;
         defaultJvmSearchSettings(&settings);
-        if (route == ReadFromControlFile) {
+        if (route == ReadFromControlFile || route == ExplicitDefaults) {
             writeFileText("qiv.control", std::string("jvmRequiredVersion=") + layout.required + "\njvmMinVersion=" +
                                              layout.minimum + "\njvmName=" + layout.type +
-                                             "\njvmCommandName=java\nsearchForJvm=yes\n");
+                                             "\njvmCommandName=java\nsearchForJvm=yes\n" +
+                                             (route == ExplicitDefaults ? "jvmMachine=any\njvmSearchFolders=none\n"
+                                                                        : ""));
             ControlParameters store;
             GetParameters reader;
             memset(&store.search, 0x77, sizeof store.search);
@@ -218,7 +222,7 @@ protected:
 TEST_F(DefaultSearchRegressionTest, TypicalLayoutsSearchAsBeforeWhateverWayTheSettingsCome)
 {
     for (const Layout &layout : layouts())
-        for (SettingsRoute route : {NoSettings, DefaultSettings, ReadFromControlFile})
+        for (SettingsRoute route : {NoSettings, DefaultSettings, ReadFromControlFile, ExplicitDefaults})
             check(layout, route);
 }
 

@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include "jvm/find/JvmOk.h"
+#include "jvm/find/JvmMachineRule.h"
 #include "jvm/find/TestRunTimeout.h"
 #include "jvm/find/TestJvmCommand.h"
 #include "jvm/find/VersionRule.h"
@@ -8,7 +9,9 @@
 #include "launch/ChildEnvironmentClear.h"
 #include "launch/Spawn.h"
 #include "launch/SpawnError.h"
+#include "util/ProgramMachine.h"
 #include "util/RunRights.h"
+#include "util/SystemMachine.h"
 #include "util/fileutil.h"
 #include "package/PackageFileNames.h"
 
@@ -54,6 +57,16 @@ Flag JvmOk::checkVersion(const char *resultsFilename, const JvmVersionBounds *bo
     return result;
 }
 
+// The program the test run starts: the launcher itself, or in a test the
+// seam's stand-in for an arm64 launcher (util/SystemMachine.h).
+static const char *testRunProgram(const char *executablePath)
+{
+    const char *standIn = arm64TestRunStandIn();
+    if (standIn && programFileMachine(executablePath) == MachineArm64)
+        return standIn;
+    return executablePath;
+}
+
 Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
 {
     // without the test class there is nothing to run: every launcher passes
@@ -83,7 +96,7 @@ Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
     unsigned long timeout = request->search.testTimeout;
     if (timeout) {
         int spawnError = 0;
-        TestRunEnd end = runTestWithTimeout(executablePath, argv, timeout, &spawnError);
+        TestRunEnd end = runTestWithTimeout(testRunProgram(executablePath), argv, timeout, &spawnError);
         free(folderArgument);
         if (end == TestRunTimedOut) {
             // whatever the ended run left is no answer
@@ -101,7 +114,7 @@ Flag JvmOk::testVersion(const JvmRequest *request, const char *executablePath)
     // the code -1, which is no failed start (in the 32-bit build a wait-mode
     // spawn returns -1 for both), so the start and the wait are kept apart.
     int exitCode;
-    Flag started = spawnAndWait(executablePath, argv, &exitCode);
+    Flag started = spawnAndWait(testRunProgram(executablePath), argv, &exitCode);
     int spawnError = errno;
     free(folderArgument);
     return testRunEnded(started ? 0 : spawnError, &request->bounds);
@@ -135,9 +148,29 @@ Flag JvmOk::correctVersion(const JvmRequest *request, const char *executablePath
     return testVersion(request, executablePath);
 }
 
+// In a pass for one machine ("jvmMachine"), the launcher's header names its
+// machine; another machine's launcher is passed over before anything runs.
+static Flag launcherFitsPass(JvmOk *jvmOk, const JvmRequest *request, const char *executablePath)
+{
+    if (request->passMachine == MachineUnknown)
+        return 1;
+    unsigned machine = programFileMachine(executablePath);
+    char name[32];
+    windowsMachineName(machine, name, sizeof name);
+    jvmOk->trace("launcher machine:", name);
+    if (jvmMachineVerdict(request->passMachine, machine) == JvmMachineTaken)
+        return 1;
+    char *text = textAllocFormat("JVM passed over, its launcher is for %s, this pass takes %s: %s", name,
+                                 machineShortName(request->passMachine), executablePath);
+    jvmOk->trace(text ? text : "JVM passed over, its launcher is for another machine");
+    free(text);
+    return 0;
+}
+
 // Sets the executable path to the joined parts and tests that launcher. A
 // path too long for the buffer is not tried: a cut path would name another
-// file. An elevated run starts no launcher that others could have changed
+// file. A launcher of another machine than the pass takes is passed over
+// unrun. An elevated run starts no launcher that others could have changed
 // (JvmFolderTrust.h): such a JVM is passed over before its test run, with
 // the reason in the trace.
 static Flag tryLauncher(JvmOk *jvmOk, const JvmRequest *request, const char *homeDirectory, const char *path,
@@ -147,6 +180,8 @@ static Flag tryLauncher(JvmOk *jvmOk, const JvmRequest *request, const char *hom
         return 0;
     textCopy(executablePath, JvmExecutablePathSize, path);
     if (!pathExists(executablePath))
+        return 0;
+    if (!launcherFitsPass(jvmOk, request, executablePath))
         return 0;
     if (runIsElevated() && !jvmLauncherMayBeRun(jvmOk, homeDirectory, executablePath))
         return 0;

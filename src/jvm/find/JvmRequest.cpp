@@ -54,5 +54,6 @@ JvmRequest jvmSearchRequest(const JvmVersionBounds &bounds, const char *jvmType,
     request.packaged.installJvmFrom = "";
     request.packaged.predefinedJvmInstallDir = "";
     request.packaged.jvmHomeDir = "";
+    request.passMachine = 0;
     return request;
 }

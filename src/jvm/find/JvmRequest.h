@@ -70,10 +70,15 @@ struct JvmRequest {
     JvmLauncherChoice launcher;
     JvmSearchSettings search;  // the keys, views and the test run's time-out
     JvmPackagedRuntime packaged;
+    // The machine the search's current pass takes (jvm/find/JvmMachineRule.h):
+    // a launcher whose header names another is passed over unrun.
+    // MachineUnknown (0, the default): every launcher, no header read.
+    unsigned passMachine;
 };
 
 // A search request: the bounds under the settings' rule (null settings: the
-// defaults, the search as it always was) and no packaged JVM ("" texts).
+// defaults, the search as it always was), no packaged JVM ("" texts) and no
+// pass machine.
 JvmRequest jvmSearchRequest(const JvmVersionBounds &bounds, const char *jvmType, char *commandName,
                             const JvmSearchSettings *settings);
 

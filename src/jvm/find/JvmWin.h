@@ -1,9 +1,12 @@
-// The installed JVMs as the JavaSoft keys of HKEY_LOCAL_MACHINE list them:
+// The installed JVMs as the JavaSoft keys of HKEY_LOCAL_MACHINE list them
+// (and, when the control file asks, the folders of JvmFolderRules.h):
 // every subkey of a product key is one installed version, named by its
 // version text, with "JavaHome" (or "Home") naming its Java home and
 // "MicroVersion" completing its version. The search walks the product keys
 // in a fixed order (JvmRegistryWalk.h), tries each key's versions from the
 // highest name to the lowest and stops at the first that JvmOk accepts.
+// With "jvmMachine" the search is made once per machine of the rule
+// (JvmMachineRule.h), each pass taking only that machine's launchers.
 #ifndef TAVRIX_JVM_FIND_JVMWIN_H
 #define TAVRIX_JVM_FIND_JVMWIN_H
 
@@ -31,7 +34,17 @@ public:
     // One entry of the walk, read and tested; traces "found jvm".
     Flag tryRegistryEntry(const JvmRegistryEntry *entry, const JvmRequest *request, char *executablePath);
 
+    // The JVMs no registry entry names ("jvmSearchFolders", JvmFolderSearch.cpp):
+    // the vendors' folders, then JAVA_HOME, each home tested as a registered
+    // one is. True with the accepted launcher in the executable path.
+    Flag searchJvmFolders(const JvmRequest *request, char *executablePath);
+    // One home found outside the registry, tested; traces "found jvm".
+    Flag tryFolderHome(const JvmRequest *request, const char *home, char *executablePath);
+
 private:
+    // One pass: the registry walk, then the folders the settings add.
+    Flag searchPass(const JvmRequest *request, char *executablePath);
+
     HWND hwnd;
 };
 
