@@ -64,7 +64,7 @@ void sinkRepeat(FormatSink *sink, char c, size_t count)
 }
 
 // One conversion's flags, width and precision.
-struct Conversion {
+struct FieldFormat {
     bool left;
     bool zero;
     char sign; // '+', ' ' or 0: what a non-negative number is led by
@@ -75,21 +75,21 @@ struct Conversion {
 
 // The field: lead (a sign, or 0 for none), then zeros, then body, padded
 // with spaces to the width on the side the '-' flag says.
-void putField(FormatSink *sink, const Conversion *conversion, char lead, size_t zeros, const char *body, size_t length)
+void putField(FormatSink *sink, const FieldFormat *field, char lead, size_t zeros, const char *body, size_t length)
 {
     size_t total = (lead ? 1 : 0) + zeros + length;
-    size_t pad = conversion->width > total ? conversion->width - total : 0;
-    if (!conversion->left)
+    size_t pad = field->width > total ? field->width - total : 0;
+    if (!field->left)
         sinkRepeat(sink, ' ', pad);
     if (lead)
         sinkByte(sink, lead);
     sinkRepeat(sink, '0', zeros);
     sinkPut(sink, body, length);
-    if (conversion->left)
+    if (field->left)
         sinkRepeat(sink, ' ', pad);
 }
 
-void putInteger(FormatSink *sink, Conversion *conversion, unsigned long long value, char lead, unsigned base, bool upper)
+void putInteger(FormatSink *sink, FieldFormat *field, unsigned long long value, char lead, unsigned base, bool upper)
 {
     const char *digitsOf = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[24]; // 22 octal digits of 64 bits, filled from the end
@@ -102,11 +102,11 @@ void putInteger(FormatSink *sink, Conversion *conversion, unsigned long long val
     // precision: the fewest digits; none given means one (a zero prints "0",
     // a zero of precision 0 prints no digit); the '0' flag fills the width
     // with zeros when no precision is given
-    size_t least = conversion->precision < 0 ? 1 : (size_t)conversion->precision;
-    if (conversion->zero && !conversion->left && conversion->precision < 0 && conversion->width > (lead ? 1 : 0))
-        least = conversion->width - (lead ? 1 : 0);
+    size_t least = field->precision < 0 ? 1 : (size_t)field->precision;
+    if (field->zero && !field->left && field->precision < 0 && field->width > (lead ? 1 : 0))
+        least = field->width - (lead ? 1 : 0);
     size_t zeros = least > count ? least - count : 0;
-    putField(sink, conversion, lead, zeros, digits + sizeof digits - count, count);
+    putField(sink, field, lead, zeros, digits + sizeof digits - count, count);
 }
 
 // A count in the format (width or precision), held below a bound that no
@@ -145,45 +145,45 @@ unsigned long long integerArgument(va_list *args, char length, bool isSigned)
 // Reads one conversion's flags, width, precision and length (p is just
 // past the '%'; a * takes its int from args). Returns where the conversion
 // letter is.
-const char *readSpec(const char *p, va_list *args, Conversion *conversion)
+const char *readSpec(const char *p, va_list *args, FieldFormat *field)
 {
-    Conversion none = {false, false, 0, 0, -1, 0};
-    *conversion = none;
+    FieldFormat none = {false, false, 0, 0, -1, 0};
+    *field = none;
     for (;; p++) {
         if (*p == '-')
-            conversion->left = true;
+            field->left = true;
         else if (*p == '0')
-            conversion->zero = true;
-        else if (*p == '+' || (*p == ' ' && conversion->sign != '+'))
-            conversion->sign = *p;
+            field->zero = true;
+        else if (*p == '+' || (*p == ' ' && field->sign != '+'))
+            field->sign = *p;
         else if (*p != ' ')
             break;
     }
     if (*p == '*') {
         int width = va_arg(*args, int);
-        conversion->left = conversion->left || width < 0;
-        conversion->width = width < 0 ? (size_t)(0u - (unsigned)width) : (size_t)width;
+        field->left = field->left || width < 0;
+        field->width = width < 0 ? (size_t)(0u - (unsigned)width) : (size_t)width;
         p++;
     } else {
-        conversion->width = readCount(&p);
+        field->width = readCount(&p);
     }
     if (*p == '.') {
         p++;
         if (*p == '*') {
             int precision = va_arg(*args, int);
-            conversion->precision = precision < 0 ? -1 : precision;
+            field->precision = precision < 0 ? -1 : precision;
             p++;
         } else {
-            conversion->precision = (int)readCount(&p);
+            field->precision = (int)readCount(&p);
         }
     }
     if ((*p == 'h' || *p == 'l') && p[1] == *p) {
-        conversion->length = *p == 'h' ? 'H' : 'L';
+        field->length = *p == 'h' ? 'H' : 'L';
         p += 2;
     } else if (*p == 'h' || *p == 'l' || *p == 'z') {
-        conversion->length = *p++;
+        field->length = *p++;
     } else if (*p == 'j' || *p == 't') {
-        conversion->length = *p++ == 'j' ? 'L' : 'z';
+        field->length = *p++ == 'j' ? 'L' : 'z';
     }
     return p;
 }
@@ -198,8 +198,8 @@ void formatInto(FormatSink *sink, const char *format, va_list args)
             continue;
         }
         const char *start = p++;
-        Conversion conversion;
-        p = readSpec(p, &own, &conversion);
+        FieldFormat field;
+        p = readSpec(p, &own, &field);
         char conversion = *p;
         if (conversion)
             p++;
@@ -208,24 +208,24 @@ void formatInto(FormatSink *sink, const char *format, va_list args)
             if (!text)
                 text = "(null)";
             size_t count = 0;
-            while (text[count] && (conversion.precision < 0 || count < (size_t)conversion.precision))
+            while (text[count] && (field.precision < 0 || count < (size_t)field.precision))
                 count++;
-            putField(sink, &conversion, 0, 0, text, count);
+            putField(sink, &field, 0, 0, text, count);
         } else if (conversion == 'c') {
             char c = (char)va_arg(own, int);
-            putField(sink, &conversion, 0, 0, &c, 1);
+            putField(sink, &field, 0, 0, &c, 1);
         } else if (conversion == '%') {
             sinkByte(sink, '%');
         } else if (conversion && strchr("diuxXo", conversion)) {
             bool isSigned = conversion == 'd' || conversion == 'i';
-            unsigned long long value = integerArgument(&own, conversion.length, isSigned);
-            char lead = isSigned ? conversion.sign : 0;
+            unsigned long long value = integerArgument(&own, field.length, isSigned);
+            char lead = isSigned ? field.sign : 0;
             if (isSigned && (long long)value < 0) {
                 value = 0ull - value;
                 lead = '-';
             }
             unsigned base = conversion == 'x' || conversion == 'X' ? 16 : conversion == 'o' ? 8 : 10;
-            putInteger(sink, &conversion, value, lead, base, conversion == 'X');
+            putInteger(sink, &field, value, lead, base, conversion == 'X');
         } else {
             if (conversion && strchr("fFeEgGaA", conversion))
                 (void)va_arg(own, double);

@@ -79,37 +79,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint8_t flags = in.byte();
     if (conversion == '%')
         flags = 0;
-    std::string conversion = "%";
+    std::string directive = "%";
     if (flags & 1)
-        conversion += '-';
+        directive += '-';
     if (flags & 2)
-        conversion += '0';
+        directive += '0';
     if (flags & 4)
-        conversion += '+';
+        directive += '+';
     if (flags & 8)
-        conversion += ' ';
+        directive += ' ';
     bool starWidth = false, starPrecision = false;
     int width = (int)(int8_t)in.byte() % 100, precision = (int)(int8_t)in.byte() % 100;
     if (conversion != '%') {
         if (flags & 16) {
             starWidth = true;
-            conversion += '*';
+            directive += '*';
         } else if (width > 0) {
-            conversion += std::to_string(width);
+            directive += std::to_string(width);
         }
         if (flags & 32) {
             starPrecision = true;
-            conversion += ".*";
+            directive += ".*";
         } else if (flags & 64) {
-            conversion += "." + std::to_string(precision < 0 ? -precision : precision);
+            directive += "." + std::to_string(precision < 0 ? -precision : precision);
         }
     }
     // '0' with a text conversion, and a sign flag on an unsigned one, are
     // undefined: not asked
     if ((conversion == 's' || conversion == 'c') && (flags & 2))
-        conversion.erase(conversion.find('0'), 1);
-    conversion += lengthName;
-    conversion += conversion;
+        directive.erase(directive.find('0'), 1);
+    directive += lengthName;
+    directive += conversion;
 
     size_t capacity = in.byte() % 160;
     uint64_t bits = in.wide();
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             c = '_';
     std::string before = rest.substr(0, splitAt % (rest.size() + 1) % 40);
     std::string text = rest.substr(before.size(), 200);
-    std::string format = before + conversion + "|";
+    std::string format = before + directive + "|";
 
     switch (conversion) {
     case 's':
