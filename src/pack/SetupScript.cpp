@@ -69,6 +69,8 @@ Var damaged
 Var elevated
 
 Function .onInit
+  ; before the first plug-in call, which would otherwise make the folder
+  Call pluginsFolder
   ; the one "$" that names from the package folder use
   StrCpy $R9 "$$"
   StrCpy $unpack ""
@@ -79,6 +81,46 @@ Function .onInit
   Call readArguments
   Call decideQuiet
   Call commandLineCheck
+FunctionEnd
+
+; The stub's folder for its plug-ins (the System plug-in is unpacked and
+; loaded from there), chosen before the stub makes one on the first plug-in
+; call. The stub's own way (a temporary file's name, that file deleted, a
+; folder made under the name) lets a second setup program started in the
+; same clock tick take the name again in between: the first then ends with
+; 2 before it has unpacked anything. Here the temporary file stays while a
+; folder of its name plus ".d" is made, a name that no other temporary file
+; can have and that no other setup program tries while the file is there;
+; a name that is there already is never used. The stub removes the folder
+; at the end as it removes its own; without a free name it makes its own.
+Function pluginsFolder
+  StrCpy $1 0
+  StrCpy $2 0
+nextName:
+  IntCmp $1 8 release 0 release
+  IntOp $1 $1 + 1
+  ClearErrors
+  GetTempFileName $0
+  IfErrors release
+  IfFileExists "$0.d" taken
+  ClearErrors
+  CreateDirectory "$0.d"
+  IfErrors taken
+  UnsafeStrCpy $PLUGINSDIR "$0.d"
+  Delete $0
+  Goto release
+taken:
+  ; kept until a name is found, so that the next one differs
+  Push $0
+  IntOp $2 $2 + 1
+  Goto nextName
+release:
+  IntCmp $2 0 done done
+  Pop $0
+  Delete $0
+  IntOp $2 $2 - 1
+  Goto release
+done:
 FunctionEnd
 
 ; The arguments: the command line after the program name and its blanks.

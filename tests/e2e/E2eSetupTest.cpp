@@ -770,3 +770,107 @@ TEST_F(E2eSetupTest, NamesTakenBeforehandAreNeverUsed)
 }
 
 } // namespace
+
+// Variables of this process set for the programs it starts next (they
+// inherit them), and put back as they were at the end of the scope.
+class InheritedVariables {
+public:
+    explicit InheritedVariables(const std::vector<std::pair<std::string, std::string>> &settings)
+    {
+        for (const auto &setting : settings) {
+            char value[32768];
+            DWORD length = GetEnvironmentVariableA(setting.first.c_str(), value, sizeof value);
+            saved.push_back({setting.first, length > 0 && length < sizeof value, std::string(value, length < sizeof value ? length : 0)});
+            SetEnvironmentVariableA(setting.first.c_str(), setting.second.c_str());
+        }
+    }
+    ~InheritedVariables()
+    {
+        for (const Saved &entry : saved)
+            SetEnvironmentVariableA(entry.name.c_str(), entry.present ? entry.value.c_str() : NULL);
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool present;
+        std::string value;
+    };
+    std::vector<Saved> saved;
+};
+
+// Setup programs started together in one prefix, as a deployment wave on a
+// terminal server starts them: each gets a plug-in folder and an unpack
+// folder of its own and ends with 0, its installer.exe ran once, and nothing
+// of the stub's stays in the temporary folder. The stub's own plug-in folder
+// (a temporary file's name taken, the file deleted, a folder made there)
+// lost that race now and then: a second stub took the name in between, and
+// the first ended with 2 before it had unpacked anything.
+TEST_F(E2eSetupTest, SetupProgramsStartedTogetherAllInstall)
+{
+    probePrograms();
+    writeFileText(package + "\\qiv.control", "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    writeFileText(package + "\\install.jar", "jar");
+    std::string output;
+    std::string arch = machineOf(programs + "\\installer.exe");
+    std::string setup = pack(programs, arch, &output);
+    ASSERT_TRUE(fileExists(setup)) << output;
+    // the emulated 32-bit lane is too slow for 32 at once: one smaller round
+    std::vector<int> rounds = arch == "x86" ? std::vector<int>{8} : std::vector<int>{16, 32, 16, 32, 16, 32};
+    for (size_t round = 0; round < rounds.size(); round++) {
+        int count = rounds[round];
+        std::string roundTemp = temp + "\\round" + std::to_string(round);
+        makeFolders(roundTemp);
+        // made suspended and let go together, so that their stubs make their
+        // first folders within the same few milliseconds
+        std::vector<PROCESS_INFORMATION> started;
+        std::vector<std::string> records;
+        std::string commandLine = "\"" + setup + "\" -q";
+        for (int i = 0; i < count; i++) {
+            std::string record = base + "\\probe-" + std::to_string(round) + "-" + std::to_string(i) + ".txt";
+            records.push_back(record);
+            InheritedVariables variables({{"TEMP", roundTemp}, {"TMP", roundTemp}, {"TAVRIX_UNPACK_PROBE", record}});
+            std::vector<char> line(commandLine.begin(), commandLine.end());
+            line.push_back('\0');
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION info = {};
+            ASSERT_TRUE(CreateProcessA(setup.c_str(), line.data(), NULL, NULL, FALSE, CREATE_SUSPENDED, NULL,
+                                       downloads.c_str(), &startup, &info))
+                << GetLastError();
+            started.push_back(info);
+        }
+        for (PROCESS_INFORMATION &info : started) {
+            ResumeThread(info.hThread);
+            CloseHandle(info.hThread);
+        }
+        std::vector<DWORD> codes;
+        for (PROCESS_INFORMATION &info : started) {
+            DWORD code = 99;
+            if (WaitForSingleObject(info.hProcess, 240000) == WAIT_OBJECT_0)
+                GetExitCodeProcess(info.hProcess, &code);
+            else
+                TerminateProcess(info.hProcess, 99);
+            CloseHandle(info.hProcess);
+            codes.push_back(code);
+        }
+        EXPECT_EQ(std::vector<DWORD>(count, 0), codes) << count << " at once, round " << round;
+        // each installer.exe ran, in a folder of its own
+        std::set<std::string> folders;
+        for (const std::string &record : records) {
+            std::vector<std::string> files;
+            std::map<std::string, std::string> probe = probeRecord(record, &files);
+            EXPECT_TRUE(fileExists(record)) << record;
+            folders.insert(probe["cwd"]);
+        }
+        EXPECT_EQ((size_t)count, folders.size()) << "round " << round;
+        // the unpack folders (the probe does not hand them on to the clean-up)
+        // and nothing else: no plug-in folder, no temporary file
+        std::vector<std::string> left = folderEntries(roundTemp, FoldersMarked);
+        std::vector<std::string> strays;
+        for (const std::string &entry : left)
+            if (entry.compare(0, 7, "tavrix-") != 0)
+                strays.push_back(entry);
+        EXPECT_EQ(std::vector<std::string>{}, strays) << "round " << round;
+    }
+}
