@@ -177,6 +177,7 @@ FunctionEnd
 ; Any failure before installer.exe runs: nothing stays behind.
 Function .onInstFailed
   Call closeFirstWindow
+  Call noteUnpackFailure
   Call unpinUnpackFolder
   StrCmp $unpack "" removed
   SetOutPath $TEMP
@@ -192,6 +193,16 @@ damaged:
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The setup program is damaged: it was not downloaded or copied whole.$\r$\nGet a new copy of $EXEFILE and start it again."
   SetErrorLevel )" "2" R"(
+FunctionEnd
+
+; The line in the start folder's errors.log for a failed unpack: damaged
+; or not unpacked.
+Function noteUnpackFailure
+  StrCmp $damaged 1 0 +3
+  Push "$EXEFILE: the setup program is damaged: it was not downloaded or copied whole: exit code )" "2" R"("
+  Goto +2
+  Push "$EXEFILE: the package could not be unpacked into the temporary folder $TEMP: exit code )" "20" R"("
+  Call noteSetupFailure
 FunctionEnd
 
 ; The handle that keeps the unpack folder in place, closed before the
@@ -273,7 +284,7 @@ pinned:
 // installer.exe has shown its status window; closeFirstWindow ends it
 // wherever installer.exe does not get that far (and before the unpack
 // folder is removed, which a running program in it would keep).
-static std::string firstWindowScript(PackArch arch, unsigned long long payloadBytes)
+static std::string firstWindowScript(PackArch arch, unsigned long long payloadBytes, const std::string &staged)
 {
     // STARTUPINFOW (cb first, the rest zero) and PROCESS_INFORMATION
     const char *startupSize = arch == PackX64 ? "104" : "68";
@@ -305,6 +316,38 @@ Function firstWindowUp
   StrCmp $firstWindow 0 done
   System::Call "user32::WaitForInputIdle(p $firstWindow, i )nsis" + std::to_string(FirstWindowStartWaitMs) + R"nsis()"
 done:
+FunctionEnd
+
+; A failure before installer.exe runs: one line (the text on the stack) in
+; errors.log of the start folder, the folder installer.exe writes its logs
+; into. firstwindow.exe appends it, never through a link in an elevated
+; run (the script cannot check what a name leads to): the one in the
+; unpack folder, else a copy in the plug-in folder (nothing unpacked yet).
+Function noteSetupFailure
+  Exch $1
+  Push $2
+  Push $0
+  StrCmp $unpack "" copy
+  IfFileExists "$unpack\)nsis" + FirstWindowName + R"nsis(" 0 copy
+  StrCpy $2 "$unpack\)nsis" + FirstWindowName + R"nsis("
+  Goto note
+copy:
+  InitPluginsDir
+  SetOutPath $PLUGINSDIR
+  ClearErrors
+  File "/oname=$PLUGINSDIR\)nsis" + FirstWindowName + R"nsis(" ")nsis" + staged + R"nsis("
+  IfErrors done
+  StrCpy $2 "$PLUGINSDIR\)nsis" + FirstWindowName + R"nsis("
+note:
+  ExecWait '"$2" --note "$EXEDIR" "$1"' $0
+done:
+  ; no longer in the plug-in folder, which the stub could not remove at the
+  ; end while it is the current folder
+  SetOutPath $TEMP
+  ClearErrors
+  Pop $0
+  Pop $2
+  Pop $1
 FunctionEnd
 
 Function closeFirstWindow
@@ -354,9 +397,10 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
     script += commandLineCheckScript();
     bool firstWindow = !plan.entries.empty() && plan.entries[0].added && plan.entries[0].name == FirstWindowName;
     if (firstWindow)
-        script += firstWindowScript(arch, plan.payloadBytes);
+        script += firstWindowScript(arch, plan.payloadBytes, filesFolder + "/" + stagedName(1));
     else
-        script += "\nFunction firstWindowUp\nFunctionEnd\n\nFunction closeFirstWindow\nFunctionEnd\n";
+        script += "\nFunction firstWindowUp\nFunctionEnd\n\nFunction closeFirstWindow\nFunctionEnd\n"
+                  "\n; no program to write errors.log with\nFunction noteSetupFailure\n  Exch $0\n  Pop $0\nFunctionEnd\n";
     script += unpackFolderScript(arch, runAs);
     script += "\n  ; the package\n";
     for (const std::string &folder : plan.folders)
@@ -428,6 +472,8 @@ startDirDone:
 
 notStarted:
   Call closeFirstWindow
+  Push "$EXEFILE: $unpack\installer.exe could not be started: exit code )" + std::to_string(SetupStartFailedCode) + R"("
+  Call noteSetupFailure
   SetOutPath $TEMP
   Call unpinUnpackFolder
   RMDir /r $unpack
