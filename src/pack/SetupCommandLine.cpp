@@ -45,6 +45,7 @@ quietRefusal:
   Push "$EXEFILE: the command line is too long to hand on ($2 characters); nothing was unpacked: exit code @code@"
   Call noteSetupFailure
   SetErrorLevel @code@
+  Call pluginsFolderGoes
   Quit
 FunctionEnd
 

@@ -67,6 +67,7 @@ Var silent
 Var firstWindow
 Var damaged
 Var elevated
+Var pluginsOuter
 
 Function .onInit
   ; before the first plug-in call, which would otherwise make the folder
@@ -84,16 +85,20 @@ Function .onInit
 FunctionEnd
 
 ; The stub's folder for its plug-ins (the System plug-in is unpacked and
-; loaded from there), chosen before the stub makes one on the first plug-in
-; call. The stub's own way (a temporary file's name, that file deleted, a
-; folder made under the name) lets a second setup program started in the
-; same clock tick take the name again in between: the first then ends with
-; 2 before it has unpacked anything. Here the temporary file stays while a
-; folder of its name plus ".d" is made, a name that no other temporary file
-; can have and that no other setup program tries while the file is there;
-; a name that is there already is never used. The stub removes the folder
-; at the end as it removes its own; without a free name it makes its own.
+; loaded from there), made before the first plug-in call would make it.
+; The stub's own way (a temporary file's name, that file deleted, a folder
+; made under the name) lets a second setup program started in the same
+; clock tick take the name again in between: the first then ends with 2
+; before it has unpacked anything. Here the temporary file stays while a
+; folder of its name plus ".d" is made: a name that no temporary file can
+; have and that no other setup program tries while the file is there; a
+; name that is there already (someone else's folder) is never used. The
+; stub then makes its plug-in folder inside that one, in its own way (with
+; a DACL of its own when the run is elevated), where no other setup program
+; makes one. pluginsFolderGoes hands the outer folder to the stub's removal
+; at the end; without a free name the stub makes its own as before.
 Function pluginsFolder
+  StrCpy $pluginsOuter ""
   StrCpy $1 0
   StrCpy $2 0
 nextName:
@@ -106,7 +111,11 @@ nextName:
   ClearErrors
   CreateDirectory "$0.d"
   IfErrors taken
-  UnsafeStrCpy $PLUGINSDIR "$0.d"
+  StrCpy $pluginsOuter "$0.d"
+  StrCpy $3 $TEMP
+  UnsafeStrCpy $TEMP $pluginsOuter
+  InitPluginsDir
+  UnsafeStrCpy $TEMP $3
   Delete $0
   Goto release
 taken:
@@ -121,6 +130,13 @@ release:
   IntOp $2 $2 - 1
   Goto release
 done:
+FunctionEnd
+
+; At every end of the run, after its last plug-in call: the stub removes
+; the outer folder, the plug-in folder with it.
+Function pluginsFolderGoes
+  StrCmp $pluginsOuter "" +2
+  UnsafeStrCpy $PLUGINSDIR $pluginsOuter
 FunctionEnd
 
 ; The arguments: the command line after the program name and its blanks.
@@ -186,13 +202,20 @@ removed:
   StrCmp $damaged 1 damaged
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The installation could not be unpacked into the temporary folder $TEMP.$\r$\nMake room on that drive (or point TEMP at another folder) and start it again."
+  Call pluginsFolderGoes
   SetErrorLevel )" "20" R"(
   Return
 damaged:
   ; a damaged payload ends with the stub's own code for a damaged file
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The setup program is damaged: it was not downloaded or copied whole.$\r$\nGet a new copy of $EXEFILE and start it again."
+  Call pluginsFolderGoes
   SetErrorLevel )" "2" R"(
+FunctionEnd
+
+; A run that ends in its section, whatever installer.exe said
+Function .onInstSuccess
+  Call pluginsFolderGoes
 FunctionEnd
 
 ; The line in the start folder's errors.log for a failed unpack: damaged

@@ -887,8 +887,8 @@ TEST_F(E2eSetupTest, SetupProgramsStartedTogetherAllInstall)
 TEST_F(E2eSetupTest, FailureBeforeInstallerExeLeavesOneLineInTheStartFolder)
 {
     probePrograms();
-    ASSERT_TRUE(CopyFileA((programFolder() + "\\firstwindow.exe").c_str(), (programs + "\\firstwindow.exe").c_str(),
-                          FALSE));
+    ASSERT_TRUE(CopyFileA(productProgram("firstwindow.exe").c_str(), (programs + "\\firstwindow.exe").c_str(), FALSE))
+        << productProgram("firstwindow.exe");
     writeFileText(package + "\\qiv.control", "loaderJavaCommand=tavrix.demo.Wizard\r\n");
     writeFileText(package + "\\install.jar", "jar");
     std::string random;
