@@ -423,7 +423,8 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
         script += firstWindowScript(arch, plan.payloadBytes, filesFolder + "/" + stagedName(1));
     else
         script += "\nFunction firstWindowUp\nFunctionEnd\n\nFunction closeFirstWindow\nFunctionEnd\n"
-                  "\n; no program to write errors.log with\nFunction noteSetupFailure\n  Exch $0\n  Pop $0\nFunctionEnd\n";
+                  "\n; no program to write errors.log with\n"
+                  "Function noteSetupFailure\n  Exch $0\n  Pop $0\nFunctionEnd\n";
     script += unpackFolderScript(arch, runAs);
     script += "\n  ; the package\n";
     for (const std::string &folder : plan.folders)

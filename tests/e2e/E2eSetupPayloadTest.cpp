@@ -131,7 +131,8 @@ TEST_F(E2eSetupPayloadTest, DamagedOrCutPayloadStopsBeforeInstallerExeRuns)
         EXPECT_EQ(2, wizardRuns(jre)) << "installer.exe must not run";
         EXPECT_EQ(std::vector<std::string>{}, folderEntries(temp)) << "the unpack folder goes";
         // one line in the start folder's errors.log, with the code
-        EXPECT_EQ(notedBefore + 1, damagedLines(downloads + "\\errors.log")) << readFileText(downloads + "\\errors.log");
+        EXPECT_EQ(notedBefore + 1, damagedLines(downloads + "\\errors.log"))
+            << readFileText(downloads + "\\errors.log");
         if (*c.arguments) {
             EXPECT_TRUE(damaged.boxTexts.empty());
         } else {

@@ -780,7 +780,8 @@ public:
         for (const auto &setting : settings) {
             char value[32768];
             DWORD length = GetEnvironmentVariableA(setting.first.c_str(), value, sizeof value);
-            saved.push_back({setting.first, length > 0 && length < sizeof value, std::string(value, length < sizeof value ? length : 0)});
+            bool present = length > 0 && length < sizeof value;
+            saved.push_back({setting.first, present, std::string(value, present ? length : 0)});
             SetEnvironmentVariableA(setting.first.c_str(), setting.second.c_str());
         }
     }

@@ -363,9 +363,12 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
         EXPECT_NE(std::string::npos, script.find("IfFileExists \"$0.d\" taken\n", plugins));
         // the stub's own plug-in folder, inside one that no other setup
         // program uses, which the stub removes at every end of the run
-        EXPECT_NE(std::string::npos, script.find("UnsafeStrCpy $TEMP $pluginsOuter\n  InitPluginsDir\n  UnsafeStrCpy $TEMP $3\n", plugins));
-        EXPECT_NE(std::string::npos, script.find("Function pluginsFolderGoes\n  StrCmp $pluginsOuter \"\" +2\n  UnsafeStrCpy $PLUGINSDIR $pluginsOuter\n"));
-        for (const char *end : {"Function .onInstSuccess\n  Call pluginsFolderGoes\n", "Call pluginsFolderGoes\n  SetErrorLevel 20\n",
+        EXPECT_NE(std::string::npos,
+                  script.find("UnsafeStrCpy $TEMP $pluginsOuter\n  InitPluginsDir\n  UnsafeStrCpy $TEMP $3\n", plugins));
+        EXPECT_NE(std::string::npos, script.find("Function pluginsFolderGoes\n  StrCmp $pluginsOuter \"\" +2\n"
+                                                 "  UnsafeStrCpy $PLUGINSDIR $pluginsOuter\n"));
+        for (const char *end : {"Function .onInstSuccess\n  Call pluginsFolderGoes\n",
+                                "Call pluginsFolderGoes\n  SetErrorLevel 20\n",
                                 "Call pluginsFolderGoes\n  SetErrorLevel 2\n", "Call pluginsFolderGoes\n  Quit\n"})
             EXPECT_NE(std::string::npos, script.find(end)) << end;
         EXPECT_LT(script.find("Function .onInit\n"), script.find("Call pluginsFolder\n"));
