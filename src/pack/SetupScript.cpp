@@ -133,10 +133,33 @@ done:
 FunctionEnd
 
 ; At every end of the run, after its last plug-in call: the stub removes
-; the outer folder, the plug-in folder with it.
+; the outer folder, the plug-in folder with it, when it holds nothing else.
+; The outer folder is a plain one (in an elevated run's shared temporary
+; folder others may add to it): anything else there, and the stub removes
+; its plug-in folder alone, never what someone else put there.
 Function pluginsFolderGoes
-  StrCmp $pluginsOuter "" +2
+  StrCmp $pluginsOuter "" done
+  Push $0
+  Push $1
+  FindFirst $0 $1 "$pluginsOuter\*"
+entry:
+  StrCmp $1 "" whole
+  StrCmp $1 "." next
+  StrCmp $1 ".." next
+  StrCmp "$pluginsOuter\$1" $PLUGINSDIR next
+  FindClose $0
+  Goto restore
+next:
+  FindNext $0 $1
+  Goto entry
+whole:
+  FindClose $0
   UnsafeStrCpy $PLUGINSDIR $pluginsOuter
+restore:
+  ClearErrors
+  Pop $1
+  Pop $0
+done:
 FunctionEnd
 
 ; The arguments: the command line after the program name and its blanks.

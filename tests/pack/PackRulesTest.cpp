@@ -365,8 +365,10 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
         // program uses, which the stub removes at every end of the run
         EXPECT_NE(std::string::npos,
                   script.find("UnsafeStrCpy $TEMP $pluginsOuter\n  InitPluginsDir\n  UnsafeStrCpy $TEMP $3\n", plugins));
-        EXPECT_NE(std::string::npos, script.find("Function pluginsFolderGoes\n  StrCmp $pluginsOuter \"\" +2\n"
-                                                 "  UnsafeStrCpy $PLUGINSDIR $pluginsOuter\n"));
+        size_t goes = script.find("Function pluginsFolderGoes\n");
+        EXPECT_LT(script.find("  StrCmp \"$pluginsOuter\\$1\" $PLUGINSDIR next\n", goes),
+                  script.find("  UnsafeStrCpy $PLUGINSDIR $pluginsOuter\n", goes))
+            << "only an outer folder that holds the plug-in folder alone";
         for (const char *end : {"Function .onInstSuccess\n  Call pluginsFolderGoes\n",
                                 "Call pluginsFolderGoes\n  SetErrorLevel 20\n",
                                 "Call pluginsFolderGoes\n  SetErrorLevel 2\n", "Call pluginsFolderGoes\n  Quit\n"})
