@@ -11,10 +11,13 @@
 //
 // Run as "firstwindow.exe --take ..." it shows nothing: it writes one file
 // of the setup program's payload into the unpack folder (PayloadTake.h).
+// Run as "firstwindow.exe --note ..." it shows nothing either: it appends
+// one line to the start folder's errors.log (SetupFailureNote.h).
 #include "util/platform.h"
 
 #include "firstwindow/FirstWindowRules.h"
 #include "firstwindow/PayloadTake.h"
+#include "firstwindow/SetupFailureNoteWrite.h"
 #include "install/StatusCatalogue.h"
 #include "language/Language.h"
 #include "util/DllSearch.h"
@@ -107,6 +110,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     if (startsWithTakeSwitch(arguments)) {
         PayloadTake take;
         return parsePayloadTake(arguments, &take) ? takePayload(take) : PayloadBadArguments;
+    }
+    if (startsWithNoteSwitch(arguments)) {
+        SetupFailureNote note;
+        return parseSetupFailureNote(arguments, &note) ? writeSetupFailureNote(note) : NoteBadArguments;
     }
     if (!parseFirstWindowArgs(arguments, &g_state.args))
         return 1;

@@ -42,7 +42,10 @@ refused:
   IntOp $6 $6 - $3
   MessageBox MB_OK|MB_ICONSTOP "The command line is too long ($2 characters). This setup program hands on at most @limit@ characters, which leaves at most $6 characters for the install details with the temporary folder $TEMP. Nothing was installed.$\r$\n$\r$\nShorten the command line, or put the answers in a file with a short path (-s <file>)."
 quietRefusal:
+  Push "$EXEFILE: the command line is too long to hand on ($2 characters); nothing was unpacked: exit code @code@"
+  Call noteSetupFailure
   SetErrorLevel @code@
+  Call pluginsFolderGoes
   Quit
 FunctionEnd
 

@@ -67,8 +67,11 @@ Var silent
 Var firstWindow
 Var damaged
 Var elevated
+Var pluginsOuter
 
 Function .onInit
+  ; before the first plug-in call, which would otherwise make the folder
+  Call pluginsFolder
   ; the one "$" that names from the package folder use
   StrCpy $R9 "$$"
   StrCpy $unpack ""
@@ -79,6 +82,84 @@ Function .onInit
   Call readArguments
   Call decideQuiet
   Call commandLineCheck
+FunctionEnd
+
+; The stub's folder for its plug-ins (the System plug-in is unpacked and
+; loaded from there), made before the first plug-in call would make it.
+; The stub's own way (a temporary file's name, that file deleted, a folder
+; made under the name) lets a second setup program started in the same
+; clock tick take the name again in between: the first then ends with 2
+; before it has unpacked anything. Here the temporary file stays while a
+; folder of its name plus ".d" is made: a name that no temporary file can
+; have and that no other setup program tries while the file is there; a
+; name that is there already (someone else's folder) is never used. The
+; stub then makes its plug-in folder inside that one, in its own way (with
+; a DACL of its own when the run is elevated), where no other setup program
+; makes one. pluginsFolderGoes hands the outer folder to the stub's removal
+; at the end; without a free name the stub makes its own as before.
+Function pluginsFolder
+  StrCpy $pluginsOuter ""
+  StrCpy $1 0
+  StrCpy $2 0
+nextName:
+  IntCmp $1 8 release 0 release
+  IntOp $1 $1 + 1
+  ClearErrors
+  GetTempFileName $0
+  IfErrors release
+  IfFileExists "$0.d" taken
+  ClearErrors
+  CreateDirectory "$0.d"
+  IfErrors taken
+  StrCpy $pluginsOuter "$0.d"
+  StrCpy $3 $TEMP
+  UnsafeStrCpy $TEMP $pluginsOuter
+  InitPluginsDir
+  UnsafeStrCpy $TEMP $3
+  Delete $0
+  Goto release
+taken:
+  ; kept until a name is found, so that the next one differs
+  Push $0
+  IntOp $2 $2 + 1
+  Goto nextName
+release:
+  IntCmp $2 0 done done
+  Pop $0
+  Delete $0
+  IntOp $2 $2 - 1
+  Goto release
+done:
+FunctionEnd
+
+; At every end of the run, after its last plug-in call: the stub removes
+; the outer folder, the plug-in folder with it, when it holds nothing else.
+; The outer folder is a plain one (in an elevated run's shared temporary
+; folder others may add to it): anything else there, and the stub removes
+; its plug-in folder alone, never what someone else put there.
+Function pluginsFolderGoes
+  StrCmp $pluginsOuter "" done
+  Push $0
+  Push $1
+  FindFirst $0 $1 "$pluginsOuter\*"
+entry:
+  StrCmp $1 "" whole
+  StrCmp $1 "." next
+  StrCmp $1 ".." next
+  StrCmp "$pluginsOuter\$1" $PLUGINSDIR next
+  FindClose $0
+  Goto restore
+next:
+  FindNext $0 $1
+  Goto entry
+whole:
+  FindClose $0
+  UnsafeStrCpy $PLUGINSDIR $pluginsOuter
+restore:
+  ClearErrors
+  Pop $1
+  Pop $0
+done:
 FunctionEnd
 
 ; The arguments: the command line after the program name and its blanks.
@@ -135,18 +216,36 @@ FunctionEnd
 ; Any failure before installer.exe runs: nothing stays behind.
 Function .onInstFailed
   Call closeFirstWindow
+  Call noteUnpackFailure
   SetOutPath $TEMP
   Call removeUnpackFolder
   StrCmp $damaged 1 damaged
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The installation could not be unpacked into the temporary folder $TEMP.$\r$\nMake room on that drive (or point TEMP at another folder) and start it again."
+  Call pluginsFolderGoes
   SetErrorLevel )" "20" R"(
   Return
 damaged:
   ; a damaged payload ends with the stub's own code for a damaged file
   StrCmp $quiet 1 +2
   MessageBox MB_OK|MB_ICONSTOP "The setup program is damaged: it was not downloaded or copied whole.$\r$\nGet a new copy of $EXEFILE and start it again."
+  Call pluginsFolderGoes
   SetErrorLevel )" "2" R"(
+FunctionEnd
+
+; A run that ends in its section, whatever installer.exe said
+Function .onInstSuccess
+  Call pluginsFolderGoes
+FunctionEnd
+
+; The line in the start folder's errors.log for a failed unpack: damaged
+; or not unpacked.
+Function noteUnpackFailure
+  StrCmp $damaged 1 0 +3
+  Push "$EXEFILE: the setup program is damaged: it was not downloaded or copied whole: exit code )" "2" R"("
+  Goto +2
+  Push "$EXEFILE: the package could not be unpacked into the temporary folder $TEMP: exit code )" "20" R"("
+  Call noteSetupFailure
 FunctionEnd
 
 ; The handle that keeps the unpack folder in place, closed before the
@@ -248,7 +347,7 @@ pinned:
 // installer.exe has shown its status window; closeFirstWindow ends it
 // wherever installer.exe does not get that far (and before the unpack
 // folder is removed, which a running program in it would keep).
-static std::string firstWindowScript(PackArch arch, unsigned long long payloadBytes)
+static std::string firstWindowScript(PackArch arch, unsigned long long payloadBytes, const std::string &staged)
 {
     // STARTUPINFOW (cb first, the rest zero) and PROCESS_INFORMATION
     const char *startupSize = arch == PackX64 ? "104" : "68";
@@ -280,6 +379,38 @@ Function firstWindowUp
   StrCmp $firstWindow 0 done
   System::Call "user32::WaitForInputIdle(p $firstWindow, i )nsis" + std::to_string(FirstWindowStartWaitMs) + R"nsis()"
 done:
+FunctionEnd
+
+; A failure before installer.exe runs: one line (the text on the stack) in
+; errors.log of the start folder, the folder installer.exe writes its logs
+; into. firstwindow.exe appends it, never through a link in an elevated
+; run (the script cannot check what a name leads to): the one in the
+; unpack folder, else a copy in the plug-in folder (nothing unpacked yet).
+Function noteSetupFailure
+  Exch $1
+  Push $2
+  Push $0
+  StrCmp $unpack "" copy
+  IfFileExists "$unpack\)nsis" + FirstWindowName + R"nsis(" 0 copy
+  StrCpy $2 "$unpack\)nsis" + FirstWindowName + R"nsis("
+  Goto note
+copy:
+  InitPluginsDir
+  SetOutPath $PLUGINSDIR
+  ClearErrors
+  File "/oname=$PLUGINSDIR\)nsis" + FirstWindowName + R"nsis(" ")nsis" + staged + R"nsis("
+  IfErrors done
+  StrCpy $2 "$PLUGINSDIR\)nsis" + FirstWindowName + R"nsis("
+note:
+  ExecWait '"$2" --note "$EXEDIR" "$1"' $0
+done:
+  ; no longer in the plug-in folder, which the stub could not remove at the
+  ; end while it is the current folder
+  SetOutPath $TEMP
+  ClearErrors
+  Pop $0
+  Pop $2
+  Pop $1
 FunctionEnd
 
 Function closeFirstWindow
@@ -366,9 +497,11 @@ std::string setupScript(const PackPlan &plan, PackArch arch, const std::string &
     script += commandLineCheckScript();
     bool firstWindow = !plan.entries.empty() && plan.entries[0].added && plan.entries[0].name == FirstWindowName;
     if (firstWindow)
-        script += firstWindowScript(arch, plan.payloadBytes);
+        script += firstWindowScript(arch, plan.payloadBytes, filesFolder + "/" + stagedName(1));
     else
-        script += "\nFunction firstWindowUp\nFunctionEnd\n\nFunction closeFirstWindow\nFunctionEnd\n";
+        script += "\nFunction firstWindowUp\nFunctionEnd\n\nFunction closeFirstWindow\nFunctionEnd\n"
+                  "\n; no program to write errors.log with\n"
+                  "Function noteSetupFailure\n  Exch $0\n  Pop $0\nFunctionEnd\n";
     script += removalScript(plan);
     script += MarkUnpackFolderScript;
     script += unpackFolderScript(arch, runAs);
@@ -442,6 +575,8 @@ startDirDone:
 
 notStarted:
   Call closeFirstWindow
+  Push "$EXEFILE: $unpack\installer.exe could not be started: exit code )" + std::to_string(SetupStartFailedCode) + R"("
+  Call noteSetupFailure
   SetOutPath $TEMP
   Call removeUnpackFolder
   StrCmp $quiet 1 +2

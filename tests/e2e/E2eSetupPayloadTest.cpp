@@ -65,6 +65,17 @@ BoxRun runAnswering(const std::string &setup, const std::string &arguments, cons
     return result;
 }
 
+// the lines of errors.log that say the damaged setup program ended with 2
+size_t damagedLines(const std::string &errors)
+{
+    size_t count = 0;
+    for (const std::string &line : splitLines(readFileText(errors)))
+        if (line.find("damaged-setup.exe: the setup program is damaged") != std::string::npos &&
+            line.size() >= 13 && line.compare(line.size() - 13, 13, ": exit code 2") == 0)
+            count++;
+    return count;
+}
+
 class E2eSetupPayloadTest : public E2eRuntimePackageTest {
 protected:
     void SetUp() override
@@ -113,11 +124,15 @@ TEST_F(E2eSetupPayloadTest, DamagedOrCutPayloadStopsBeforeInstallerExeRuns)
         SCOPED_TRACE(c.name);
         std::string setup = downloads + "\\damaged-setup.exe";
         writeFileText(setup, c.bytes);
+        size_t notedBefore = damagedLines(downloads + "\\errors.log");
         BoxRun damaged = runAnswering(setup, c.arguments, downloads, temp);
         ASSERT_TRUE(damaged.run.ended);
         EXPECT_EQ(2u, damaged.run.exitCode);
         EXPECT_EQ(2, wizardRuns(jre)) << "installer.exe must not run";
         EXPECT_EQ(std::vector<std::string>{}, folderEntries(temp)) << "the unpack folder goes";
+        // one line in the start folder's errors.log, with the code
+        EXPECT_EQ(notedBefore + 1, damagedLines(downloads + "\\errors.log"))
+            << readFileText(downloads + "\\errors.log");
         if (*c.arguments) {
             EXPECT_TRUE(damaged.boxTexts.empty());
         } else {

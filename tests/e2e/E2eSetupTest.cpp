@@ -770,3 +770,206 @@ TEST_F(E2eSetupTest, NamesTakenBeforehandAreNeverUsed)
 }
 
 } // namespace
+
+// Variables of this process set for the programs it starts next (they
+// inherit them), and put back as they were at the end of the scope.
+class InheritedVariables {
+public:
+    explicit InheritedVariables(const std::vector<std::pair<std::string, std::string>> &settings)
+    {
+        for (const auto &setting : settings) {
+            char value[32768];
+            DWORD length = GetEnvironmentVariableA(setting.first.c_str(), value, sizeof value);
+            bool present = length > 0 && length < sizeof value;
+            saved.push_back({setting.first, present, std::string(value, present ? length : 0)});
+            SetEnvironmentVariableA(setting.first.c_str(), setting.second.c_str());
+        }
+    }
+    ~InheritedVariables()
+    {
+        for (const Saved &entry : saved)
+            SetEnvironmentVariableA(entry.name.c_str(), entry.present ? entry.value.c_str() : NULL);
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool present;
+        std::string value;
+    };
+    std::vector<Saved> saved;
+};
+
+// Setup programs started together in one prefix, as a deployment wave on a
+// terminal server starts them: each gets a plug-in folder and an unpack
+// folder of its own and ends with 0, its installer.exe ran once, and nothing
+// of the stub's stays in the temporary folder. The stub's own plug-in folder
+// (a temporary file's name taken, the file deleted, a folder made there)
+// lost that race now and then: a second stub took the name in between, and
+// the first ended with 2 before it had unpacked anything.
+TEST_F(E2eSetupTest, SetupProgramsStartedTogetherAllInstall)
+{
+    probePrograms();
+    writeFileText(package + "\\qiv.control", "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    writeFileText(package + "\\install.jar", "jar");
+    std::string output;
+    std::string arch = machineOf(programs + "\\installer.exe");
+    std::string setup = pack(programs, arch, &output);
+    ASSERT_TRUE(fileExists(setup)) << output;
+    // the x86 lane's emulated Wine is too slow for 32 at once: one smaller round
+    const char *bits = getenv("TAVRIX_PRODUCT_BITS");
+    bool lane32 = bits && strcmp(bits, "32") == 0;
+    std::vector<int> rounds = lane32 ? std::vector<int>{8} : std::vector<int>{16, 32, 16, 32, 16, 32};
+    for (size_t round = 0; round < rounds.size(); round++) {
+        int count = rounds[round];
+        std::string roundTemp = temp + "\\round" + std::to_string(round);
+        makeFolders(roundTemp);
+        // made suspended and let go together, so that their stubs make their
+        // first folders within the same few milliseconds
+        std::vector<PROCESS_INFORMATION> started;
+        std::vector<std::string> records;
+        std::string commandLine = "\"" + setup + "\" -q";
+        for (int i = 0; i < count; i++) {
+            std::string record = base + "\\probe-" + std::to_string(round) + "-" + std::to_string(i) + ".txt";
+            records.push_back(record);
+            InheritedVariables variables({{"TEMP", roundTemp}, {"TMP", roundTemp}, {"TAVRIX_UNPACK_PROBE", record}});
+            std::vector<char> line(commandLine.begin(), commandLine.end());
+            line.push_back('\0');
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION info = {};
+            ASSERT_TRUE(CreateProcessA(setup.c_str(), line.data(), NULL, NULL, FALSE, CREATE_SUSPENDED, NULL,
+                                       downloads.c_str(), &startup, &info))
+                << GetLastError();
+            started.push_back(info);
+        }
+        for (PROCESS_INFORMATION &info : started) {
+            ResumeThread(info.hThread);
+            CloseHandle(info.hThread);
+        }
+        std::vector<DWORD> codes;
+        for (PROCESS_INFORMATION &info : started) {
+            DWORD code = 99;
+            if (WaitForSingleObject(info.hProcess, 240000) == WAIT_OBJECT_0)
+                GetExitCodeProcess(info.hProcess, &code);
+            else
+                TerminateProcess(info.hProcess, 99);
+            CloseHandle(info.hProcess);
+            codes.push_back(code);
+        }
+        EXPECT_EQ(std::vector<DWORD>(count, 0), codes) << count << " at once, round " << round;
+        // each installer.exe ran, in a folder of its own
+        std::set<std::string> folders;
+        for (const std::string &record : records) {
+            std::vector<std::string> files;
+            std::map<std::string, std::string> probe = probeRecord(record, &files);
+            EXPECT_TRUE(fileExists(record)) << record;
+            folders.insert(probe["cwd"]);
+        }
+        EXPECT_EQ((size_t)count, folders.size()) << "round " << round;
+        // the unpack folders (the probe does not hand them on to the clean-up)
+        // and nothing else: no plug-in folder, no temporary file
+        std::vector<std::string> left = folderEntries(roundTemp, FoldersMarked);
+        std::vector<std::string> strays;
+        for (const std::string &entry : left)
+            if (entry.compare(0, 7, "tavrix-") != 0)
+                strays.push_back(entry);
+        EXPECT_EQ(std::vector<std::string>{}, strays) << "round " << round;
+    }
+}
+
+// A failure of the setup program before installer.exe runs leaves one line
+// with its code in errors.log of the folder it was started from (where
+// installer.exe writes its logs), written by firstwindow.exe: a full
+// temporary folder (20) and a command line too long to hand on (22, before
+// anything is unpacked). A symbolic link planted under that name is not
+// written through (every run here is elevated, as Wine runs every process):
+// the line goes into a new file of its own beside it.
+TEST_F(E2eSetupTest, FailureBeforeInstallerExeLeavesOneLineInTheStartFolder)
+{
+    probePrograms();
+    ASSERT_TRUE(CopyFileA(productProgram("firstwindow.exe").c_str(), (programs + "\\firstwindow.exe").c_str(), FALSE))
+        << productProgram("firstwindow.exe");
+    writeFileText(package + "\\qiv.control", "loaderJavaCommand=tavrix.demo.Wizard\r\n");
+    writeFileText(package + "\\install.jar", "jar");
+    std::string random;
+    unsigned state = 12345;
+    for (int i = 0; i < 1500000; i++) {
+        state = state * 1103515245 + 12345;
+        random += (char)(state >> 16);
+    }
+    writeFileText(package + "\\big.bin", random);
+    std::string output;
+    std::string setup = pack(programs, machineOf(programs + "\\installer.exe"), &output);
+    ASSERT_TRUE(fileExists(setup)) << output;
+    std::string small = base + "\\small";
+    makeFolders(small);
+    bool mounted = runLinuxCommand({"mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", unixPathOf(small)}, &output) == 0;
+    struct Unmount {
+        bool mounted;
+        std::string folder;
+        ~Unmount()
+        {
+            std::string ignored;
+            if (mounted)
+                runLinuxCommand({"umount", folder}, &ignored);
+        }
+    } unmount = {mounted, unixPathOf(small)};
+    std::string errors = downloads + "\\errors.log";
+    std::string longLine = "-s C:\\answers\\" + std::string(1500, 'a') + ".properties";
+    struct Case {
+        const char *name;
+        std::string arguments;
+        bool fullTemp;
+        const char *says;
+    } cases[] = {
+        {"a full temporary folder", "-q details", true, "could not be unpacked into the temporary folder"},
+        {"a command line too long", longLine, false, "the command line is too long"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fullTemp && !mounted) {
+            ADD_FAILURE() << "no small file system to fill (mount needs root): " << output;
+            continue;
+        }
+        std::string record = base + "\\probe.txt";
+        DeleteFileA(record.c_str());
+        DeleteFileA(errors.c_str());
+        auto environment = runEnvironment("TAVRIX_UNPACK_PROBE", record);
+        if (c.fullTemp)
+            environment[0].second = environment[1].second = small;
+        SetupResult run = runSetup(setup, c.arguments, environment, 60000);
+        ASSERT_TRUE(run.ended);
+        DWORD code = c.fullTemp ? 20 : 22;
+        EXPECT_EQ(code, run.exitCode);
+        EXPECT_FALSE(fileExists(record)) << "installer.exe must not run";
+        EXPECT_TRUE(run.anyWindowTitles.empty()) << "a window in a quiet run";
+        std::vector<std::string> lines = splitLines(readFileText(errors));
+        ASSERT_EQ(1u, lines.size()) << readFileText(errors);
+        EXPECT_NE(std::string::npos, lines[0].find("demo-setup.exe: ")) << lines[0];
+        EXPECT_NE(std::string::npos, lines[0].find(c.says)) << lines[0];
+        EXPECT_NE(std::string::npos, lines[0].find(": exit code " + std::to_string(code))) << lines[0];
+        EXPECT_EQ(lines[0].size(), lines[0].find(": exit code " + std::to_string(code)) + 12 + (code > 9 ? 2 : 1));
+        // a second failure appends
+        run = runSetup(setup, c.arguments, environment, 60000);
+        EXPECT_EQ(code, run.exitCode);
+        EXPECT_EQ(2u, splitLines(readFileText(errors)).size());
+        // nothing of the stub's stays (the copy of firstwindow.exe went with its plug-in folder)
+        if (!c.fullTemp)
+            EXPECT_EQ(std::vector<std::string>{}, folderEntries(temp, FoldersMarked));
+    }
+
+    // errors.log a link to a file elsewhere: that file stays as it was
+    DeleteFileA(errors.c_str());
+    std::string elsewhere = base + "\\elsewhere.txt";
+    writeFileText(elsewhere, "not the log\r\n");
+    ASSERT_EQ(0, runLinuxCommand({"ln", "-s", unixPathOf(elsewhere), unixPathOf(errors)}, &output)) << output;
+    SetupResult linked = runSetup(setup, longLine, runEnvironment(), 60000);
+    EXPECT_EQ(22u, linked.exitCode);
+    EXPECT_EQ("not the log\r\n", readFileText(elsewhere)) << "written through the link";
+    std::vector<std::string> own = splitLines(readFileText(downloads + "\\errors-1.log"));
+    ASSERT_EQ(1u, own.size()) << "the line in a file of its own";
+    EXPECT_NE(std::string::npos, own[0].find(": exit code 22")) << own[0];
+    std::string ignored;
+    runLinuxCommand({"rm", "-f", unixPathOf(errors)}, &ignored);
+}

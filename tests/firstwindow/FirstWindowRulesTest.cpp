@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "firstwindow/FirstWindowRules.h"
+#include "firstwindow/SetupFailureNote.h"
 #include "report/ProgressRule.h"
 
 namespace {
@@ -71,6 +72,40 @@ TEST(FirstWindowRules, BarInThousandths)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.permille, progressPermille(c.done, c.total)) << c.done << " of " << c.total;
+}
+
+// firstwindow.exe --note "<start folder>" "<line>": both quoted, neither
+// empty, nothing after them; the bar's command line is never taken for it
+TEST(FirstWindowRules, NoteOfASetupFailure)
+{
+    struct Case {
+        const wchar_t *arguments;
+        bool parsed;
+        const wchar_t *folder, *line;
+    } cases[] = {
+        {L"--note \"C:\\My Downloads\" \"setup.exe: too long: exit code 22\"", true, L"C:\\My Downloads",
+         L"setup.exe: too long: exit code 22"},
+        {L"--note\t\"C:\\\"  \"x\"  ", true, L"C:\\", L"x"},
+        {L"--note \"C:\\d\"", false, nullptr, nullptr},
+        {L"--note \"\" \"x\"", false, nullptr, nullptr},
+        {L"--note \"C:\\d\" \"\"", false, nullptr, nullptr},
+        {L"--note \"C:\\d\" \"x\" more", false, nullptr, nullptr},
+        {L"--note \"C:\\d\" \"unclosed", false, nullptr, nullptr},
+        {L"--note C:\\d x", false, nullptr, nullptr},
+        {L"--notes \"C:\\d\" \"x\"", false, nullptr, nullptr},
+        {L"12 C:\\Temp\\tavrix 1", false, nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SetupFailureNote note = {};
+        ASSERT_EQ(c.parsed, parseSetupFailureNote(c.arguments, &note)) << c.arguments;
+        if (!c.parsed)
+            continue;
+        EXPECT_EQ(std::wstring(c.folder), std::wstring(note.startFolder.text, note.startFolder.length));
+        EXPECT_EQ(std::wstring(c.line), std::wstring(note.line.text, note.line.length));
+    }
+    EXPECT_TRUE(startsWithNoteSwitch(L"--note"));
+    EXPECT_FALSE(startsWithNoteSwitch(L"--take 1 2"));
+    EXPECT_FALSE(startsWithNoteSwitch(nullptr));
 }
 
 } // namespace

@@ -362,8 +362,29 @@ TEST(PackScriptTest, StubOutputAndWhatEverySetupProgramDoes)
         std::string script = setupScript(plan, c.arch, "demo.files", "demo-setup.exe");
         EXPECT_NE(std::string::npos, script.find(c.target));
         EXPECT_NE(std::string::npos, script.find(c.attributes)) << c.target;
-        // the unpack folder is made in one step, never as a temporary file's name
-        EXPECT_EQ(std::string::npos, script.find("GetTempFileName"));
+        // the unpack folder is made in one step, never as a temporary file's
+        // name: the one temporary file is the plug-in folder's, taken before
+        // the first plug-in call
+        size_t plugins = script.find("Function pluginsFolder\n"), pluginsEnd = script.find("FunctionEnd", plugins);
+        ASSERT_NE(std::string::npos, plugins);
+        size_t temporary = script.find("GetTempFileName");
+        EXPECT_TRUE(temporary > plugins && temporary < pluginsEnd);
+        EXPECT_EQ(std::string::npos, script.find("GetTempFileName", temporary + 1));
+        EXPECT_NE(std::string::npos, script.find("IfFileExists \"$0.d\" taken\n", plugins));
+        // the stub's own plug-in folder, inside one that no other setup
+        // program uses, which the stub removes at every end of the run
+        EXPECT_NE(std::string::npos,
+                  script.find("UnsafeStrCpy $TEMP $pluginsOuter\n  InitPluginsDir\n  UnsafeStrCpy $TEMP $3\n", plugins));
+        size_t goes = script.find("Function pluginsFolderGoes\n");
+        EXPECT_LT(script.find("  StrCmp \"$pluginsOuter\\$1\" $PLUGINSDIR next\n", goes),
+                  script.find("  UnsafeStrCpy $PLUGINSDIR $pluginsOuter\n", goes))
+            << "only an outer folder that holds the plug-in folder alone";
+        for (const char *end : {"Function .onInstSuccess\n  Call pluginsFolderGoes\n",
+                                "Call pluginsFolderGoes\n  SetErrorLevel 20\n",
+                                "Call pluginsFolderGoes\n  SetErrorLevel 2\n", "Call pluginsFolderGoes\n  Quit\n"})
+            EXPECT_NE(std::string::npos, script.find(end)) << end;
+        EXPECT_LT(script.find("Function .onInit\n"), script.find("Call pluginsFolder\n"));
+        EXPECT_LT(script.find("Call pluginsFolder\n"), script.find("Call decideElevated\n"));
         // installer.exe saves its errors.log itself, never through a link in the start folder
         EXPECT_EQ(std::string::npos, script.find("CopyFiles"));
         EXPECT_NE(std::string::npos, script.find("StrCpy $9 \"" + std::string(UnpackFolderSddl) + "\"\n"));
@@ -455,7 +476,9 @@ TEST(PackScriptTest, FirstWindowComesFirstAndGoesBeforeTheFolder)
     for (const Case &c : cases) {
         std::string script = setupScript(plan, c.arch, "files", "setup.exe");
         EXPECT_NE(std::string::npos, script.find(c.startupInfo)) << script;
-        size_t first = script.find("  File ");
+        // the first file of the section (the failure note's copy of
+        // firstwindow.exe comes before it in the text, in a function)
+        size_t first = script.find("  File ", script.find("\nSection\n"));
         ASSERT_NE(std::string::npos, first);
         EXPECT_EQ(first, script.find("  File \"/oname=firstwindow.exe\" \"files/f1\"\n  Call startFirstWindow\n"));
         EXPECT_NE(std::string::npos, script.find("StrCpy $4 '\"$3\" 123456789012 $unpack'\n")) << script;

@@ -59,8 +59,11 @@ TEST(SetupTrustRules, TheScriptChoosesTheDescriptorAsItRuns)
         if (owner != std::string::npos)
             EXPECT_EQ(std::string::npos, script.find("(A;OICI;FA;;;OW)", owner + 1));
         size_t init = script.find("Function .onInit\n");
+        // the plug-in folder first (no plug-in call, nothing that elevation
+        // decides), then the elevation, before anything that depends on it
         size_t firstCall = script.find("  Call ", init);
-        EXPECT_EQ(firstCall, script.find("  Call decideElevated\n", init));
+        EXPECT_EQ(firstCall, script.find("  Call pluginsFolder\n", init));
+        EXPECT_EQ(script.find("  Call ", firstCall + 1), script.find("  Call decideElevated\n", init));
         EXPECT_LT(script.find("  Call commandLineCheck\n", init), script.find("FunctionEnd", init));
     }
 }
