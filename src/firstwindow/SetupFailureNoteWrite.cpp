@@ -53,7 +53,7 @@ int writeSetupFailureNote(const SetupFailureNote &note)
     FILE *file = openAppendSafely(folder, ErrorsFilename, 1, &target);
     if (!file)
         return NoteNotWritten;
-    fprintf(file, "%04u-%02u-%02u %02u:%02u:%02u %s\n", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+    textPrint(file, "%04u-%02u-%02u %02u:%02u:%02u %s\n", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
             now.wSecond, line);
     return fclose(file) == 0 ? NoteWritten : NoteNotWritten;
 }
