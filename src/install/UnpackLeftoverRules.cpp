@@ -43,6 +43,20 @@ bool isStubTempFolderName(const char *name)
     return count >= 1 && count <= 8 && textCompareNoCase(rest, ".tmp") == 0;
 }
 
+bool isStubOuterFolderName(const char *name)
+{
+    if (!name)
+        return false;
+    size_t length = strlen(name);
+    if (length < 3 || textCompareNoCase(name + length - 2, ".d") != 0)
+        return false;
+    char inner[16];
+    if (length - 2 >= sizeof inner)
+        return false;
+    textCopyN(inner, sizeof inner, name, length - 2);
+    return isStubTempFolderName(inner);
+}
+
 bool isStubPluginFile(const char *name)
 {
     return name && textCompareNoCase(name, "System.dll") == 0;

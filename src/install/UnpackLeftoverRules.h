@@ -21,6 +21,11 @@ bool isUnpackFolderName(const char *name);
 // stub gives its own temporary folder (its plug-ins), such as "nsb5a13.tmp".
 bool isStubTempFolderName(const char *name);
 
+// "<a stub folder's name>.d" ("nst1a2b.tmp.d"): the folder a setup program
+// makes in the temporary folder for the stub's own folder, so that no two
+// setup programs started together meet there.
+bool isStubOuterFolderName(const char *name);
+
 // A file that the setup stub puts into its temporary folder: its plug-ins
 // ("System.dll", any letter case).
 bool isStubPluginFile(const char *name);

@@ -65,15 +65,15 @@ static void removeUnpackFolder(Trace *trace, const char *folder, const char *own
 // them open or loaded by a process (each is opened alone, for deletion; a
 // running stub's loaded plug-in refuses that). Every one is opened before
 // any goes, so that a folder in use loses nothing.
-static void removeStubFolder(Trace *trace, const char *folder)
+static bool removeStubFolder(Trace *trace, const char *folder)
 {
     char pattern[LeftoverPathCapacity];
     if (!joinName(pattern, sizeof pattern, folder, "*"))
-        return;
+        return false;
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA(pattern, &data);
     if (find == INVALID_HANDLE_VALUE)
-        return;
+        return false;
     HANDLE held[StubPluginLimit];
     char names[StubPluginLimit][MAX_PATH];
     int count = 0;
@@ -100,7 +100,7 @@ static void removeStubFolder(Trace *trace, const char *folder)
     for (int i = 0; i < count; i++)
         CloseHandle(held[i]);
     if (!onlyPlugins || count == 0)
-        return; // an empty one may be a stub's that is only starting
+        return false; // an empty one may be a stub's that is only starting
     for (int i = 0; i < count; i++) {
         char path[LeftoverPathCapacity];
         if (joinName(path, sizeof path, folder, names[i]))
@@ -109,6 +109,43 @@ static void removeStubFolder(Trace *trace, const char *folder)
     Flag removed = RemoveDirectoryA(folder) != 0;
     trace->trace(removed ? "removed the setup stub's folder of an earlier run:"
                          : "unable to remove the setup stub's folder of an earlier run:",
+                 folder);
+    return removed;
+}
+
+// The folder a killed setup program made for the stub's own folder: it goes
+// once every folder in it was the stub's and went (a running stub's plug-in
+// keeps its folder, and so this one); an empty one may be a setup program's
+// that is only starting, and stays.
+static void removeStubOuterFolder(Trace *trace, const char *folder)
+{
+    char pattern[LeftoverPathCapacity];
+    if (!joinName(pattern, sizeof pattern, folder, "*"))
+        return;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(pattern, &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    int removed = 0;
+    bool onlyStubFolders = true;
+    do {
+        const char *name = data.cFileName;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+            continue;
+        char inner[LeftoverPathCapacity];
+        if (!plainFolder(&data) || !isStubTempFolderName(name) || !joinName(inner, sizeof inner, folder, name) ||
+            !removeStubFolder(trace, inner)) {
+            onlyStubFolders = false;
+            break;
+        }
+        removed++;
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    if (!onlyStubFolders || removed == 0)
+        return;
+    Flag gone = RemoveDirectoryA(folder) != 0;
+    trace->trace(gone ? "removed the setup program's folder for the stub of an earlier run:"
+                      : "unable to remove the setup program's folder for the stub of an earlier run:",
                  folder);
 }
 
@@ -142,6 +179,8 @@ void removeUnpackLeftovers(Trace *trace)
             removeUnpackFolder(trace, folder, ownFolder);
         else if (isStubTempFolderName(data.cFileName))
             removeStubFolder(trace, folder);
+        else if (isStubOuterFolderName(data.cFileName))
+            removeStubOuterFolder(trace, folder);
     } while (FindNextFileA(find, &data));
     FindClose(find);
 }

@@ -284,8 +284,14 @@ TEST_F(E2eRuntimeKillTest, TwoSetupProgramsStartedTogetherKeepEachOthersFolders)
         if (name.compare(0, 7, "tavrix-") == 0 && fileExists(temp + "\\" + name + "\\installer.exe") &&
             fileExists(temp + "\\" + name + "\\tavrix-unpack.txt"))
             unpackFolders.push_back(name);
-        if (name.compare(0, 2, "ns") == 0 && fileExists(temp + "\\" + name + "\\System.dll"))
+        if (name.compare(0, 2, "ns") != 0)
+            continue;
+        if (fileExists(temp + "\\" + name + "\\System.dll"))
             stubFolders.push_back(name);
+        // the stub's own folder inside the one its setup program made for it
+        for (const std::string &inner : folderEntries(temp + "\\" + name))
+            if (fileExists(temp + "\\" + name + "\\" + inner + "\\System.dll"))
+                stubFolders.push_back(name + "\\" + inner);
     }
     DWORD codes[2] = {99, 99};
     PROCESS_INFORMATION *runs[2] = {&first, &second};
@@ -307,7 +313,7 @@ TEST_F(E2eRuntimeKillTest, TwoSetupProgramsStartedTogetherKeepEachOthersFolders)
             break;
         Sleep(250);
     }
-    EXPECT_EQ(std::vector<std::string>{}, left);
+    EXPECT_EQ(std::vector<std::string>{}, left) << readFileText(temp + "\\tavrix-cleanup.log");
     EXPECT_FALSE(isFolder(final)) << "the runtime was not needed";
 }
 
