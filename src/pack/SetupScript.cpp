@@ -1,6 +1,7 @@
 #include "pack/SetupScript.h"
 
 #include "firstwindow/SetupPayload.h"
+#include "install/UnpackLeftoverRules.h"
 #include "package/InstallResult.h"
 #include "package/PackageFileNames.h"
 #include "pack/NsisText.h"
@@ -470,6 +471,7 @@ static std::string removalScript(const PackPlan &plan)
         text += "  Delete " + unpackFilePath(entry.folder, entry.name) + "\n";
     text += "  Delete " + unpackFilePath(ManifestFolderName, "MANIFEST.MF") + "\n";
     text += "  Delete " + unpackFilePath("", StartDirFilename) + "\n";
+    text += "  Delete " + unpackFilePath("", UnpackMarkerFilename) + "\n";
     // what installer.exe leaves when it cannot name the folder (exit code 8)
     text += "  Delete " + unpackFilePath("", ErrorsFilename) + "\n";
     for (size_t i = plan.folders.size(); i-- > 0;)
